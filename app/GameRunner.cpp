@@ -1,0 +1,133 @@
+#include "app/GameRunner.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <sstream>
+#include <thread>
+
+#include "app/GameSession.h"
+#include "app/Options.h"
+#include "app/Summary.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+
+namespace plonq {
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+void OnSignal(int) { g_interrupted = true; }
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// Taps the lower middle of the screen now and then, as a player would.
+class AutoPlayer {
+ public:
+  void Frame(platform::Engine& engine) {
+    double now = platform::Time::time();
+    if (now < nextTap_) return;
+    nextTap_ = now + 0.45;
+    float x = platform::Random::Range(90.0f, 450.0f);
+    float y = platform::Random::Range(600.0f, 820.0f);
+    engine.PushPointer({platform::PointerEvent::Type::Down, {x, y}, 0});
+    engine.PushPointer({platform::PointerEvent::Type::Up, {x, y}, 0});
+  }
+
+ private:
+  double nextTap_ = 1.0;
+};
+
+std::string FormatMs(double ms) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3f", ms);
+  return buf;
+}
+
+}  // namespace
+
+int RunGame(const std::vector<std::string>& args) {
+  ParseResult parsed = ParseOptions(args);
+  if (!parsed.ok) {
+    std::fprintf(stderr, "plonq: %s\nTry 'plonq --help'.\n", parsed.error.c_str());
+    return 2;
+  }
+  const Options& opt = parsed.options;
+  if (opt.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (opt.version) {
+    std::printf("plonq %s\n", PLONQ_VERSION);
+    return 0;
+  }
+
+  SessionOptions so;
+  so.headless = opt.headless;
+  if (!so.headless && !platform::Renderer::DisplayAvailable()) {
+    std::fprintf(stderr, "plonq: no display found, running headless\n");
+    so.headless = true;
+  }
+  so.mute = opt.mute || so.headless;
+  so.scale = opt.scale;
+  so.seed = opt.seed;
+  so.dataDir = opt.dataDir;
+
+  GameSession session(so);
+  std::string error;
+  if (!session.Start(&error)) {
+    std::fprintf(stderr, "plonq: %s\n", error.c_str());
+    return 1;
+  }
+  bool headless = session.options().headless;
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  AutoPlayer autoplayer;
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  double costMs = 0;
+  int64_t frames = 0;
+  auto* renderer = session.renderer();
+  while (!g_interrupted && !platform::Application::quitRequested() && !(renderer && renderer->closeRequested())) {
+    if (opt.seconds && platform::Time::time() + 1e-6 >= *opt.seconds) break;
+    double dt = kFrameSeconds;
+    auto frameStart = Clock::now();
+    if (!headless && opt.speed > 0) {
+      // Real time drives the window; --speed scales it.
+      dt = std::chrono::duration<double>(frameStart - last).count() * opt.speed;
+    }
+    last = frameStart;
+    if (opt.autoplay) autoplayer.Frame(session.engine());
+    session.Frame(dt);
+    auto frameEnd = Clock::now();
+    costMs += std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
+    ++frames;
+    if (opt.speed > 0 && headless) {
+      auto target = frameStart + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(kFrameSeconds / opt.speed));
+      std::this_thread::sleep_until(target);
+    } else if (!headless) {
+      // Vsync paces the window; this only keeps a frame from spinning.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  int code = 0;
+  if (!opt.screenshot.empty() && renderer && !renderer->SaveScreenshot(opt.screenshot)) code = 1;
+  session.Shutdown();
+
+  std::ostringstream secs;
+  secs.precision(3);
+  secs << std::fixed << platform::Time::time();
+  std::string line = Summary::Line({{"frames", std::to_string(frames)},
+                                    {"frame_ms", FormatMs(frames ? costMs / static_cast<double>(frames) : 0)},
+                                    {"seconds", secs.str()}});
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+  return code;
+}
+
+}  // namespace plonq

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plonq {
+
+// Command-line flags of the game executable.
+struct Options {
+  bool headless = false;
+  bool autoplay = false;
+  std::optional<double> seconds;  // game time to run, then stop
+  double speed = 1.0;             // game time per wall time; 0 = as fast as possible
+  std::optional<uint64_t> seed;
+  std::string dataDir;
+  std::string screenshot;
+  float scale = 1.0f;
+  bool mute = false;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParseResult {
+  Options options;
+  bool ok = true;
+  std::string error;  // set when !ok
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace plonq

@@ -1,0 +1,19 @@
+#include "app/SceneComposition.h"
+
+#include "app/Summary.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Camera.h"
+
+namespace plonq {
+
+void ComposeScene(platform::Scene& scene) {
+  // Balances read as zero until the subsystems that own them register.
+  for (const char* key : {"coins", "money", "balls", "drops"}) Summary::Set(key, [] { return std::string("0"); });
+  platform::Scene::BuildScope build(scene);
+  auto* cam = scene.CreateObject("Main Camera");
+  cam->setTag("MainCamera");
+  cam->transform().setPosition({0, 0, -10});
+  cam->AddComponent<platform::Camera>();
+}
+
+}  // namespace plonq

@@ -1,0 +1,11 @@
+function(plonq_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(PLONQ_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(PLONQ_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

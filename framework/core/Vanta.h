@@ -1,0 +1,124 @@
+#pragma once
+#include <any>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/cfg/CfgManager.h"
+#include "framework/core/IManager.h"
+#include "framework/core/SettingsBase.h"
+#include "framework/core/VantaSettings.h"
+#include "framework/data/DataBase.h"
+#include "framework/res/ResManagerBase.h"
+#include "framework/timers/TimerManager.h"
+#include "platform/engine/Log.h"
+#include "platform/tasks/Task.h"
+
+namespace Corlane {
+
+// The framework's facade. Initialize() runs once before the scene is composed: it reads the
+// VantaSettings asset, creates every manager it names (the other managers in list order, then the
+// resource manager) and then starts each of them in that same order. Every service is reached here;
+// an operation whose manager was not created logs that and gives a neutral value.
+class Vanta {
+ public:
+  static constexpr const char* VantaAssetsDir = "VantaAssets";
+
+  // --- start-up ---
+  static void Initialize();
+  static bool IsInitilized();
+  // Ends the run: every manager goes, the flag and the cached settings are cleared. For tests and the
+  // end of the process; a later Initialize starts afresh.
+  static void Shutdown();
+
+  // The cached main settings, read again when missing or unloaded; null when there is no asset.
+  static std::shared_ptr<VantaSettings> Settings();
+  template <class T>
+  static std::shared_ptr<T> GetSettings() {
+    return SettingsBase::GetSettings<T>();
+  }
+
+  // The managers made at start-up, in creation order; null where a name could not be created.
+  static std::vector<IManager*> Managers();
+
+  static Cfg::CfgManager* CfgMgr() { return Cfg::CfgManager::Instance(); }
+  static Timers::TimerManager* TimerMgr() { return Timers::TimerManager::Instance(); }
+  static ResManagerBase* ResMgr() { return ManagerBase<ResManagerBase>::Instance(); }
+
+  // --- tables ---
+  template <class T>
+  static std::shared_ptr<T> GetCfg() {
+    auto* mgr = CfgMgr();
+    if (!mgr) {
+      Missing("CfgManager", "GetCfg");
+      return nullptr;
+    }
+    return mgr->template GetCfg<T>();
+  }
+  // The language of the tables; null (and a log) without the table manager.
+  static platform::ReactiveProperty<Cfg::SystemLanguage>* Language();
+  static void ClearAll();
+
+  // --- saved data ---
+  // A new record of class T filled from its file (its defaults when there is none). Every call reads
+  // the file again; the caller keeps the record.
+  template <class T>
+  static std::shared_ptr<T> LoadData() {
+    auto record = std::make_shared<T>();
+    record->LoadData();
+    return record;
+  }
+
+  // --- named timers (real time; "default" unless a name is given) ---
+  using TimerEntry = std::shared_ptr<Timers::TimerInfo>;
+  using Seconds = std::chrono::duration<double>;
+  static Timers::Timer* GetTimer(const std::string& timerName = Timers::TimerManager::DefaultTimerName);
+  static TimerEntry Interval(float seconds, float delay, std::function<void(int)> onInterval, int count = -1,
+                             const std::string& timerName = Timers::TimerManager::DefaultTimerName);
+  static TimerEntry Interval(float seconds, std::function<void(int)> onInterval, int count = -1,
+                             const std::string& timerName = Timers::TimerManager::DefaultTimerName);
+  static TimerEntry Interval(Seconds interval, std::function<void(int)> onInterval, int count = -1,
+                             const std::string& timerName = Timers::TimerManager::DefaultTimerName);
+  static TimerEntry Interval(Seconds interval, Seconds delay, std::function<void(int)> onInterval,
+                             int count = -1,
+                             const std::string& timerName = Timers::TimerManager::DefaultTimerName);
+  static TimerEntry IntervalFrame(float delay, std::function<void(float)> onInterval, int count = -1,
+                                  const std::string& timerName = Timers::TimerManager::DefaultTimerName);
+  static TimerEntry IntervalFrame(Seconds delay, std::function<void(float)> onInterval, int count = -1,
+                                  const std::string& timerName = Timers::TimerManager::DefaultTimerName);
+  // Runs `onDelay` once, at the first frame at which strictly more than `seconds` of real time have
+  // passed since the call.
+  static TimerEntry Delay(float seconds, std::function<void()> onDelay,
+                          const std::string& timerName = Timers::TimerManager::DefaultTimerName);
+  static TimerEntry Delay(Seconds delay, std::function<void()> onDelay,
+                          const std::string& timerName = Timers::TimerManager::DefaultTimerName);
+  // The same, dropped without a call once `owner` has been destroyed.
+  static TimerEntry Delay(platform::Object* owner, float seconds, std::function<void()> onDelay,
+                          const std::string& timerName = Timers::TimerManager::DefaultTimerName);
+  // A task that ends in the frame in which `seconds` of real time have strictly passed; it cannot be
+  // cancelled through the timer. Without the timer manager it ends at once (logged).
+  static platform::Task<void> DelayTask(
+      float seconds, const std::string& timerName = Timers::TimerManager::DefaultTimerName);
+  static platform::Task<void> DelayTask(
+      Seconds delay, const std::string& timerName = Timers::TimerManager::DefaultTimerName);
+
+  // --- assets ---
+  using AssetPtr = ResManagerBase::AssetPtr;
+  using AssetList = ResManagerBase::AssetList;
+  static AssetPtr LoadSync(const std::string& path);
+  static AssetList LoadAllSync(const std::string& paths);
+  static ResManagerBase::LoadResult LoadAsync(const std::string& path,
+                                              std::function<void(AssetPtr)> callback = nullptr);
+  static ResManagerBase::LoadAllResult LoadAllAsync(const std::vector<std::string>& paths,
+                                                    std::function<void(const AssetList&)> callback = nullptr);
+  static void Release(const std::any& obj);
+
+ private:
+  static void InitializeManagers(const VantaSettings& settings);
+  static IManager* CreateManager(const std::string& typeName);
+  static void Missing(const char* manager, const char* operation);
+};
+
+}  // namespace Corlane

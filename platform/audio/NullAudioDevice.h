@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioDevice.h"
+
+namespace platform {
+
+// Plays nothing; keeps what it was asked to play so tests can see it.
+class NullAudioDevice : public AudioDevice {
+ public:
+  struct Played {
+    VoiceId id;
+    std::string clip;
+    float volume;
+    bool loop;
+  };
+
+  bool isNull() const override { return true; }
+  VoiceId Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) override;
+  void Stop(VoiceId id) override;
+  void StopAll() override;
+  void SetVolume(VoiceId id, float volume) override;
+  void SetPaused(VoiceId, bool) override {}
+  void setMasterVolume(float volume) override { master_ = volume; }
+
+  const std::vector<Played>& played() const { return played_; }
+  // The voices asked for and not stopped (the null device never ends one by itself).
+  const std::vector<Played>& live() const { return live_; }
+  float masterVolume() const { return master_; }
+
+ private:
+  std::vector<Played> played_;
+  std::vector<Played> live_;
+  VoiceId nextId_ = 1;
+  float master_ = 1;
+};
+
+}  // namespace platform

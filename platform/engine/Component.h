@@ -1,0 +1,87 @@
+#pragma once
+#include <memory>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+
+// Anything attached to a GameObject.
+class Component : public Object {
+ public:
+  GameObject& gameObject() const { return *go_; }
+  Transform& transform() const;
+  template <class T>
+  T* GetComponent() const;
+
+ protected:
+  friend class GameObject;
+  friend class Scene;
+  // Attached to its object (before any wake).
+  virtual void OnAttached() {}
+
+ private:
+  GameObject* go_ = nullptr;
+};
+
+// A component with the engine's lifecycle calls. Every hook is optional.
+class Behaviour : public Component {
+ public:
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  // Lifecycle, in the order the engine calls them.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Application notifications from the window (or the test harness).
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // Physics, delivered after each step.
+  virtual void OnCollisionEnter2D(const Collision2D&) {}
+  virtual void OnCollisionStay2D(const Collision2D&) {}
+  virtual void OnCollisionExit2D(const Collision2D&) {}
+  virtual void OnTriggerEnter2D(Collider2D&) {}
+  virtual void OnTriggerStay2D(Collider2D&) {}
+  virtual void OnTriggerExit2D(Collider2D&) {}
+
+  // Frame-stepped routines hosted by this behaviour. They stop when it is
+  // disabled through its object's deactivation, or destroyed.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle& handle);
+  void StopAllRoutines();
+  bool awoken() const { return awoken_; }
+  bool started() const { return started_; }
+  bool wantsFrameCalls() const { return frameCalls_; }
+
+ protected:
+  // For behaviours that never use FixedUpdate, Update or LateUpdate (physics
+  // shapes and bodies, of which a scene has many): the per-frame passes skip them.
+  void SkipFrameCalls() { frameCalls_ = false; }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  bool frameCalls_ = true;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not
+  bool startQueued_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,139 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+
+namespace platform {
+namespace {
+Engine* g_current = nullptr;
+// A long stall must not make the loop spend seconds catching up.
+constexpr int kMaxFixedStepsPerFrame = 20;
+}  // namespace
+
+Engine::Engine() {
+  previous_ = g_current;
+  g_current = this;
+  Time::Reset();
+  Application::SetFocused(true);
+  Application::SetPaused(false);
+  scene_ = std::make_unique<Scene>(this);
+}
+
+Engine::~Engine() {
+  scene_->Clear();
+  scene_.reset();
+  // Adopted systems go after the scene, last added first.
+  while (!ownedSystems_.empty()) {
+    // Out of the list first, so nothing torn down later finds a dead system.
+    RemoveSystem(ownedSystems_.back().get());
+    ownedSystems_.pop_back();
+  }
+  if (g_current == this) g_current = previous_;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+void Engine::AddSystem(EngineSystem* s) {
+  if (s && std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+}
+void Engine::RemoveSystem(EngineSystem* s) { std::erase(systems_, s); }
+
+EngineSystem* Engine::AdoptSystem(std::unique_ptr<EngineSystem> s) {
+  EngineSystem* raw = s.get();
+  if (!raw) return nullptr;
+  AddSystem(raw);
+  ownedSystems_.push_back(std::move(s));
+  return raw;
+}
+
+void Engine::AddPointerRouter(PointerRouter* r) {
+  if (!r || std::find(routers_.begin(), routers_.end(), r) != routers_.end()) return;
+  routers_.push_back(r);
+  std::stable_sort(routers_.begin(), routers_.end(),
+                   [](PointerRouter* a, PointerRouter* b) { return a->priority() < b->priority(); });
+}
+void Engine::RemovePointerRouter(PointerRouter* r) { std::erase(routers_, r); }
+
+std::vector<EngineSystem*> Engine::SortedSystems() const {
+  auto list = systems_;
+  std::stable_sort(list.begin(), list.end(), [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
+  return list;
+}
+
+void Engine::Step(double realSeconds) {
+  if (realSeconds < 0) realSeconds = 0;
+  auto& t = Time::state();
+  t.frameCount = ++frames_;
+  t.unscaledDeltaTime = static_cast<float>(realSeconds);
+  t.unscaledTime += realSeconds;
+  double gameDt = std::min(realSeconds, static_cast<double>(Time::maximumDeltaTime())) * t.timeScale;
+  t.deltaTime = static_cast<float>(gameDt);
+  t.time += gameDt;
+  scene_->routines().SetClock(t.time, t.unscaledTime, frames_);
+
+  auto systems = SortedSystems();
+  // 1. Events and input.
+  for (auto* s : systems) s->PollEvents(*this);
+  while (!pointerQueue_.empty()) {
+    PointerEvent e = pointerQueue_.front();
+    pointerQueue_.pop_front();
+    auto routers = routers_;
+    for (auto* r : routers)
+      if (r->Route(e)) break;
+  }
+  // 2. Network replies and asset loads.
+  for (auto* s : systems) s->PollServices(*this);
+  // 3. Wake and start.
+  scene_->RunStarts();
+  // 4. Per-frame calls.
+  scene_->RunUpdate();
+  scene_->RunLateUpdate();
+  // 5. Fixed steps on game time.
+  fixedAccumulator_ += gameDt;
+  const double step = Time::fixedDeltaTime();
+  int steps = 0;
+  while (fixedAccumulator_ + 1e-9 >= step) {
+    fixedAccumulator_ -= step;
+    if (steps >= kMaxFixedStepsPerFrame) continue;  // drop the backlog
+    ++steps;
+    t.fixedTime += step;
+    t.inFixedStep = true;
+    scene_->RunFixedUpdate();
+    scene_->routines().TickFixed();
+    for (auto* s : systems) s->PhysicsStep(*this, static_cast<float>(step));
+    for (auto* s : systems) s->AfterPhysicsStep(*this);
+    t.inFixedStep = false;
+  }
+  fixedStepsLastFrame_ = steps;
+  fixedSteps_ += steps;
+  // 6. Tweens, timers, routines.
+  for (auto* s : systems) s->Advance(*this);
+  scene_->routines().Tick();
+  // 7. Deferred destroys.
+  scene_->FlushDestroys();
+  // 8. Render.
+  for (auto* s : systems) s->Render(*this);
+}
+
+void Engine::SetFocus(bool focused) {
+  if (Application::isFocused() == focused) return;
+  Application::SetFocused(focused);
+  scene_->BroadcastFocus(focused);
+}
+
+void Engine::SetPaused(bool paused) {
+  if (Application::isPaused() == paused) return;
+  Application::SetPaused(paused);
+  scene_->BroadcastPause(paused);
+}
+
+void Engine::NotifyQuit() {
+  if (quitSent_) return;
+  quitSent_ = true;
+  scene_->BroadcastQuit();
+}
+
+}  // namespace platform

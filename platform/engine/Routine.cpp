@@ -1,0 +1,282 @@
+#include "platform/engine/Routine.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "platform/engine/Log.h"
+
+namespace platform {
+
+struct RoutineRunner::State {
+  uint64_t id = 0;
+  Routine::Handle root;
+  std::coroutine_handle<> resumePoint;  // root or an awaited child
+  RoutineWait wait;
+  int64_t suspendFrame = 0;
+  Ref<Object> owner;
+  const Object* ownerRaw = nullptr;
+  bool hasOwner = false;
+  bool stopped = false;
+  bool running = false;
+  bool woken = false;  // for Kind::Manual
+};
+
+namespace {
+thread_local RoutineRunner* t_runner = nullptr;
+thread_local RoutineRunner::State* t_state = nullptr;
+}  // namespace
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+  if (auto c = h.promise().continuation) return c;
+  return std::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error(std::string("routine failed: ") + e.what());
+  } catch (...) {
+    Log::Error("routine failed with an unknown error");
+  }
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (h_) h_.destroy();
+    h_ = o.h_;
+    o.h_ = {};
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (h_) h_.destroy();
+}
+
+void detail::SuspendCurrent(std::coroutine_handle<> h, RoutineWait wait) {
+  if (!t_runner || !t_state) {
+    // Awaited outside a running routine: nothing will resume it, so go on at once.
+    Log::Error("a routine wait was used outside a started routine; continuing at once");
+    h.resume();
+    return;
+  }
+  t_runner->Suspend(h, std::move(wait));
+}
+
+RoutineRunner* RoutineRunner::Current() { return t_runner; }
+
+void WaitForSeconds::await_suspend(std::coroutine_handle<> h) const {
+  RoutineWait w;
+  w.kind = RoutineWait::Kind::GameTime;
+  w.until = seconds;  // made absolute by Suspend
+  detail::SuspendCurrent(h, std::move(w));
+}
+void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) const {
+  RoutineWait w;
+  w.kind = RoutineWait::Kind::RealTime;
+  w.until = seconds;
+  detail::SuspendCurrent(h, std::move(w));
+}
+void NextFrame::await_suspend(std::coroutine_handle<> h) const {
+  RoutineWait w;
+  w.kind = RoutineWait::Kind::NextFrame;
+  detail::SuspendCurrent(h, std::move(w));
+}
+void WaitFrames::await_suspend(std::coroutine_handle<> h) const {
+  RoutineWait w;
+  w.kind = RoutineWait::Kind::Frames;
+  w.frames = frames;
+  detail::SuspendCurrent(h, std::move(w));
+}
+void WaitForFixedUpdate::await_suspend(std::coroutine_handle<> h) const {
+  RoutineWait w;
+  w.kind = RoutineWait::Kind::FixedStep;
+  detail::SuspendCurrent(h, std::move(w));
+}
+void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
+  RoutineWait w;
+  w.kind = RoutineWait::Kind::Until;
+  w.predicate = predicate;
+  detail::SuspendCurrent(h, std::move(w));
+}
+void WaitWhile::await_suspend(std::coroutine_handle<> h) const {
+  RoutineWait w;
+  w.kind = RoutineWait::Kind::While;
+  w.predicate = predicate;
+  detail::SuspendCurrent(h, std::move(w));
+}
+
+RoutineRunner::RoutineRunner() = default;
+
+RoutineRunner::~RoutineRunner() {
+  // A frame's destructor may stop (or even start) other routines: take the
+  // list out first and keep Sweep from reshaping it meanwhile.
+  sweeping_ = true;
+  while (!states_.empty()) {
+    auto states = std::move(states_);
+    states_.clear();
+    for (auto& s : states) {
+      auto root = s->root;
+      s->root = {};
+      if (root) root.destroy();
+    }
+  }
+}
+
+RoutineHandle RoutineRunner::Start(Routine routine, Ref<Object> owner) {
+  if (!routine.valid()) return {};
+  auto st = std::make_unique<State>();
+  st->id = nextId_++;
+  st->root = routine.release();
+  st->resumePoint = st->root;
+  st->hasOwner = static_cast<bool>(owner);
+  st->ownerRaw = owner.get();
+  st->owner = std::move(owner);
+  st->suspendFrame = frame_;
+  State* raw = st.get();
+  states_.push_back(std::move(st));
+  RoutineHandle handle{raw->id};
+  Resume(*raw, raw->root);
+  Sweep();
+  return IsRunning(handle) ? handle : RoutineHandle{};
+}
+
+void RoutineRunner::Suspend(std::coroutine_handle<> h, RoutineWait wait) {
+  State& s = *t_state;
+  if (wait.kind == RoutineWait::Kind::GameTime) wait.until += gameTime_;
+  if (wait.kind == RoutineWait::Kind::RealTime) wait.until += realTime_;
+  if (wait.kind == RoutineWait::Kind::Frames) wait.frames += frame_;
+  s.wait = std::move(wait);
+  s.resumePoint = h;
+  s.suspendFrame = frame_;
+  s.woken = false;
+}
+
+uint64_t RoutineRunner::CurrentManualToken() { return t_state ? t_state->id : 0; }
+
+void RoutineRunner::Wake(uint64_t token) {
+  for (auto& s : states_)
+    if (s->id == token && s->wait.kind == RoutineWait::Kind::Manual) s->woken = true;
+}
+
+void RoutineRunner::Stop(RoutineHandle h) {
+  for (auto& s : states_)
+    if (s->id == h.id) s->stopped = true;
+  Sweep();
+}
+
+void RoutineRunner::StopAllOf(const Object* owner) {
+  if (!owner) return;
+  for (auto& s : states_)
+    if (s->hasOwner && s->ownerRaw == owner) s->stopped = true;
+  Sweep();
+}
+
+bool RoutineRunner::IsRunning(RoutineHandle h) const {
+  if (!h) return false;
+  for (auto& s : states_)
+    if (s->id == h.id) return !s->stopped && !s->root.done();
+  return false;
+}
+
+void RoutineRunner::SetClock(double gameTime, double realTime, int64_t frame) {
+  gameTime_ = gameTime;
+  realTime_ = realTime;
+  frame_ = frame;
+}
+
+bool RoutineRunner::Ready(State& s, bool fixedPhase) const {
+  if (s.stopped || s.running || s.root.done()) return false;
+  if (s.hasOwner && !s.owner) return false;
+  using K = RoutineWait::Kind;
+  if (fixedPhase) return s.wait.kind == K::FixedStep;
+  if (s.wait.kind == K::FixedStep || s.wait.kind == K::Manual) return s.wait.kind == K::Manual && s.woken;
+  // A wait never ends in the frame that began it.
+  if (s.suspendFrame >= frame_) return false;
+  switch (s.wait.kind) {
+    case K::NextFrame: return true;
+    case K::GameTime: return gameTime_ >= s.wait.until;
+    case K::RealTime: return realTime_ >= s.wait.until;
+    case K::Frames: return frame_ >= s.wait.frames;
+    case K::Until: return s.wait.predicate && s.wait.predicate();
+    case K::While: return !s.wait.predicate || !s.wait.predicate();
+    default: return false;
+  }
+}
+
+void RoutineRunner::Resume(State& s, std::coroutine_handle<> h) {
+  RoutineRunner* prevRunner = t_runner;
+  State* prevState = t_state;
+  t_runner = this;
+  t_state = &s;
+  s.running = true;
+  h.resume();
+  s.running = false;
+  t_runner = prevRunner;
+  t_state = prevState;
+}
+
+void RoutineRunner::Tick() {
+  ++ticking_;
+  // Index loop: routines started while ticking are appended and wait their turn.
+  for (size_t i = 0; i < states_.size(); ++i) {
+    State* s = states_[i].get();
+    bool ready = false;
+    try {
+      ready = Ready(*s, false);
+    } catch (...) {
+      Log::Error("a routine's wait condition failed; the routine is stopped");
+      s->stopped = true;
+    }
+    if (ready) Resume(*s, s->resumePoint);
+  }
+  --ticking_;
+  Sweep();
+}
+
+void RoutineRunner::TickFixed() {
+  ++ticking_;
+  for (size_t i = 0; i < states_.size(); ++i) {
+    State* s = states_[i].get();
+    if (Ready(*s, true)) Resume(*s, s->resumePoint);
+  }
+  --ticking_;
+  Sweep();
+}
+
+void RoutineRunner::Sweep() {
+  // Frames are destroyed only when not running (a routine may stop itself),
+  // and the list is not reshaped while a tick walks it.
+  if (ticking_ > 0 || sweeping_) return;
+  sweeping_ = true;
+  auto dead = [](const std::unique_ptr<State>& s) {
+    if (s->running) return false;
+    return s->stopped || s->root.done() || (s->hasOwner && !s->owner);
+  };
+  bool any = false;
+  for (auto& s : states_)
+    if (dead(s)) {
+      any = true;
+      break;
+    }
+  if (!any) {
+    sweeping_ = false;
+    return;
+  }
+  std::vector<std::unique_ptr<State>> keep;
+  std::vector<std::unique_ptr<State>> drop;
+  keep.reserve(states_.size());
+  for (auto& s : states_) (dead(s) ? drop : keep).push_back(std::move(s));
+  states_ = std::move(keep);
+  // Destroying a frame runs destructors that may start or stop routines.
+  for (auto& s : drop) {
+    auto root = s->root;
+    s->root = {};
+    if (root) root.destroy();
+  }
+  sweeping_ = false;
+}
+
+}  // namespace platform

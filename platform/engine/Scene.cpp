@@ -1,0 +1,314 @@
+#include "platform/engine/Scene.h"
+
+#include <algorithm>
+#include <exception>
+#include <typeinfo>
+
+#include "platform/engine/Log.h"
+
+namespace platform {
+
+Scene::Scene(Engine* engine) : engine_(engine) {}
+
+Scene::~Scene() { Clear(); }
+
+void Scene::SafeCall(Behaviour* b, const char* what, const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(what) + " of " + (b ? b->gameObject().name() : std::string("?")) + " failed: " + e.what());
+  } catch (...) {
+    Log::Error(std::string(what) + " of " + (b ? b->gameObject().name() : std::string("?")) + " failed");
+  }
+}
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+  auto go = std::make_shared<GameObject>(*this, std::move(name));
+  GameObject* raw = go.get();
+  objects_.push_back(std::move(go));
+  if (parent && !parent->gameObject().destroyRequested()) {
+    raw->transform_.parent_ = parent;
+    parent->children_.push_back(&raw->transform_);
+  } else {
+    roots_.push_back(&raw->transform_);
+  }
+  raw->awake_ = !building() && raw->activeInHierarchy();
+  return raw;
+}
+
+void Scene::RegisterTemplate(const std::string& name, TemplateBuilder builder) {
+  templates_[name] = std::move(builder);
+}
+
+bool Scene::HasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
+
+GameObject* Scene::Instantiate(const std::string& templateName, Transform* parent) {
+  auto it = templates_.find(templateName);
+  if (it == templates_.end()) {
+    Log::Error("no template named " + templateName);
+    return nullptr;
+  }
+  GameObject* root = nullptr;
+  {
+    BuildScope scope(*this);
+    try {
+      root = it->second(*this, parent);
+    } catch (const std::exception& e) {
+      Log::Error("template " + templateName + " failed: " + e.what());
+    }
+  }
+  return root;
+}
+
+void Scene::RemoveRoot(Transform* t) { roots_.erase(std::remove(roots_.begin(), roots_.end(), t), roots_.end()); }
+
+void Scene::QueueStart(Behaviour* b) {
+  if (b->started_ || b->startQueued_) return;
+  b->startQueued_ = true;
+  pendingStart_.push_back(Ref<Behaviour>(b));
+}
+
+void Scene::WakeBehaviour(Behaviour* b) {
+  if (b->awoken_) return;
+  b->awoken_ = true;
+  SafeCall(b, "Awake", [b] { b->Awake(); });
+  if (b->enabled_ && !b->destroyRequested() && b->gameObject().activeInHierarchy() && !b->onEnableCalled_)
+    EnableBehaviour(b);
+}
+
+void Scene::EnableBehaviour(Behaviour* b) {
+  b->onEnableCalled_ = true;
+  SafeCall(b, "OnEnable", [b] { b->OnEnable(); });
+  if (!b->started_) QueueStart(b);
+}
+
+void Scene::DisableBehaviour(Behaviour* b) {
+  b->onEnableCalled_ = false;
+  SafeCall(b, "OnDisable", [b] { b->OnDisable(); });
+}
+
+void Scene::WakePending() {
+  if (building()) return;
+  // Objects first (so an object without behaviours still counts as awake).
+  for (auto& go : objects_)
+    if (!go->awake_ && !go->destroyRequested() && go->activeInHierarchy()) go->awake_ = true;
+  // Wakes may create more objects; take the list in rounds.
+  for (int round = 0; round < 64 && !pendingWake_.empty(); ++round) {
+    auto list = std::move(pendingWake_);
+    pendingWake_.clear();
+    for (auto& r : list) {
+      Behaviour* b = r.get();
+      if (!b || b->awoken_ || b->destroyRequested()) continue;
+      GameObject& go = b->gameObject();
+      if (!go.activeInHierarchy()) continue;  // wakes when activated
+      go.awake_ = true;
+      WakeBehaviour(b);
+    }
+  }
+}
+
+void Scene::RunStarts() {
+  WakePending();
+  for (int round = 0; round < 64 && !pendingStart_.empty(); ++round) {
+    auto list = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto& r : list) {
+      Behaviour* b = r.get();
+      if (!b) continue;
+      b->startQueued_ = false;
+      if (b->started_ || !b->isActiveAndEnabled() || !b->awoken_) continue;
+      b->started_ = true;
+      SafeCall(b, "Start", [b] { b->Start(); });
+    }
+  }
+}
+
+// Started, enabled and not doomed: an object destroyed in this frame acts no more.
+static bool Runnable(const Behaviour* b) {
+  return b->wantsFrameCalls() && b->started() && b->enabled() && !b->destroyRequested() &&
+         !b->gameObject().destroyRequested() && b->isActiveAndEnabled();
+}
+
+void Scene::RunFixedUpdate() {
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!Runnable(b)) continue;
+    SafeCall(b, "FixedUpdate", [b] { b->FixedUpdate(); });
+  }
+}
+
+void Scene::RunUpdate() {
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!Runnable(b)) continue;
+    SafeCall(b, "Update", [b] { b->Update(); });
+  }
+}
+
+void Scene::RunLateUpdate() {
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!Runnable(b)) continue;
+    SafeCall(b, "LateUpdate", [b] { b->LateUpdate(); });
+  }
+}
+
+void Scene::ForEachBehaviour(const std::function<void(Behaviour*)>& fn) {
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->destroyRequested() || !b->awoken_ || !b->gameObject().activeInHierarchy()) continue;
+    fn(b);
+  }
+}
+
+void Scene::BroadcastPause(bool paused) {
+  ForEachBehaviour([paused](Behaviour* b) { SafeCall(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); }); });
+}
+void Scene::BroadcastFocus(bool focused) {
+  ForEachBehaviour([focused](Behaviour* b) { SafeCall(b, "OnApplicationFocus", [&] { b->OnApplicationFocus(focused); }); });
+}
+void Scene::BroadcastQuit() {
+  ForEachBehaviour([](Behaviour* b) { SafeCall(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); }); });
+}
+
+int Scene::AddDestroyListener(DestroyListener l) {
+  int id = nextListenerId_++;
+  destroyListeners_.emplace_back(id, std::move(l));
+  return id;
+}
+
+void Scene::RemoveDestroyListener(int id) {
+  std::erase_if(destroyListeners_, [id](auto& p) { return p.first == id; });
+}
+
+void Scene::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+  out.push_back(go);
+  for (Transform* ch : go->transform_.children()) CollectSubtree(&ch->gameObject(), out);
+}
+
+void Scene::Destroy(GameObject* go) {
+  if (!go || go->destroyRequested_) return;
+  std::vector<GameObject*> sub;
+  CollectSubtree(go, sub);
+  for (GameObject* g : sub) g->destroyRequested_ = true;
+  pendingDestroy_.push_back(Ref<Object>(go));
+}
+
+void Scene::Destroy(Component* c) {
+  if (!c || c->destroyRequested_) return;
+  c->destroyRequested_ = true;
+  pendingDestroy_.push_back(Ref<Object>(c));
+}
+
+void Scene::DestroyNow(GameObject* go) {
+  if (!go || go->destroyed_) return;
+  std::vector<GameObject*> sub;
+  CollectSubtree(go, sub);
+  for (GameObject* g : sub) g->destroyRequested_ = true;
+  // Disable while still in the hierarchy, deepest first, then OnDestroy.
+  for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
+    GameObject* g = *it;
+    for (auto& c : g->components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        if (b->onEnableCalled_) DisableBehaviour(b);
+        routines_.StopAllOf(b);
+      }
+  }
+  for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
+    GameObject* g = *it;
+    for (auto& c : g->components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+        if (b->awoken_) SafeCall(b, "OnDestroy", [b] { b->OnDestroy(); });
+  }
+  for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
+    GameObject* g = *it;
+    for (auto& [id, l] : std::vector(destroyListeners_)) {
+      try {
+        l(*g);
+      } catch (...) {
+        Log::Error("a destroy listener failed");
+      }
+    }
+    for (auto& c : g->components_) c->destroyed_ = c->destroyRequested_ = true;
+    g->destroyed_ = true;
+  }
+  go->transform_.Detach();
+  behavioursDirty_ = true;
+}
+
+void Scene::DestroyImmediate(GameObject* go) { DestroyNow(go); }
+
+void Scene::FlushDestroys() {
+  for (int round = 0; round < 64 && !pendingDestroy_.empty(); ++round) {
+    auto list = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (auto& r : list) {
+      Object* o = r.get();
+      if (!o) continue;
+      if (auto* go = dynamic_cast<GameObject*>(o)) {
+        DestroyNow(go);
+      } else if (auto* c = dynamic_cast<Component*>(o)) {
+        GameObject& g = c->gameObject();
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+          if (b->onEnableCalled_) DisableBehaviour(b);
+          routines_.StopAllOf(b);
+          if (b->awoken_) SafeCall(b, "OnDestroy", [b] { b->OnDestroy(); });
+        }
+        c->destroyed_ = true;
+        behavioursDirty_ = true;
+        (void)g;
+      }
+    }
+  }
+  if (!behavioursDirty_) return;
+  behavioursDirty_ = false;
+  std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed_; });
+  for (auto& go : objects_)
+    if (!go->destroyed_) std::erase_if(go->components_, [](auto& c) { return c->destroyed_; });
+  // Keep the last references until every list has let go of the raw pointers.
+  std::vector<std::shared_ptr<GameObject>> dead;
+  std::erase_if(objects_, [&](auto& go) {
+    if (!go->destroyed_) return false;
+    dead.push_back(go);
+    return true;
+  });
+}
+
+void Scene::Clear() {
+  pendingWake_.clear();
+  pendingStart_.clear();
+  auto roots = roots_;
+  for (Transform* t : roots) DestroyNow(&t->gameObject());
+  pendingDestroy_.clear();
+  behavioursDirty_ = true;
+  FlushDestroys();
+  objects_.clear();
+  roots_.clear();
+  behaviours_.clear();
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+  if (auto slash = name.find('/'); slash != std::string_view::npos) {
+    std::string_view first = name.substr(0, slash);
+    for (Transform* r : roots_)
+      if (r->gameObject().name() == first && r->gameObject().activeInHierarchy())
+        if (Transform* t = r->Find(name.substr(slash + 1)); t && t->gameObject().activeInHierarchy())
+          return &t->gameObject();
+    return nullptr;
+  }
+  for (auto& go : objects_)
+    if (!go->destroyRequested() && go->name() == name && go->activeInHierarchy()) return go.get();
+  return nullptr;
+}
+
+GameObject* Scene::FindIncludingInactive(std::string_view name) const {
+  for (auto& go : objects_)
+    if (!go->destroyRequested() && go->name() == name) return go.get();
+  return nullptr;
+}
+
+}  // namespace platform

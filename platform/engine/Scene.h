@@ -1,0 +1,135 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+
+namespace platform {
+
+class Engine;
+
+// The one scene: owns every object, wakes and starts their behaviours, runs
+// their per-frame calls and destroys them at the end of the frame.
+class Scene {
+ public:
+  // A template builds a fresh copy of itself under `parent` and returns its root.
+  using TemplateBuilder = std::function<GameObject*(Scene&, Transform* parent)>;
+
+  explicit Scene(Engine* engine = nullptr);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Engine* engine() const { return engine_; }
+  RoutineRunner& routines() { return routines_; }
+
+  // A new object. Inside a BuildScope its behaviours wake when the scope ends;
+  // otherwise they wake as they are added.
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+
+  void RegisterTemplate(const std::string& name, TemplateBuilder builder);
+  bool HasTemplate(const std::string& name) const;
+  // Builds a copy of a registered template, awake on return; null if unknown.
+  GameObject* Instantiate(const std::string& templateName, Transform* parent = nullptr);
+
+  // Defers wakes until the scope ends, so builders can set every field first.
+  class BuildScope {
+   public:
+    explicit BuildScope(Scene& s) : s_(s) { ++s_.buildDepth_; }
+    ~BuildScope() {
+      if (--s_.buildDepth_ == 0) s_.WakePending();
+    }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    Scene& s_;
+  };
+  bool building() const { return buildDepth_ > 0; }
+
+  // Destroy at the end of the frame; immediate destroy for tests and tools.
+  void Destroy(GameObject* go);
+  void Destroy(Component* c);
+  void DestroyImmediate(GameObject* go);
+  void Clear();
+
+  // First active object with this name (a '/' path walks from a root).
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindIncludingInactive(std::string_view name) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto& go : objects_) {
+      if (go->destroyRequested() || (!includeInactive && !go->activeInHierarchy())) continue;
+      if (auto* c = go->GetComponent<T>()) return c;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& go : objects_) {
+      if (go->destroyRequested() || (!includeInactive && !go->activeInHierarchy())) continue;
+      for (auto* c : go->GetComponents<T>()) out.push_back(c);
+    }
+    return out;
+  }
+
+  const std::vector<Transform*>& roots() const { return roots_; }
+  std::vector<Transform*>& rootsMutable() { return roots_; }
+  size_t objectCount() const { return objects_.size(); }
+
+  // Player-loop stages.
+  void WakePending();
+  void RunStarts();
+  void RunFixedUpdate();
+  void RunUpdate();
+  void RunLateUpdate();
+  void FlushDestroys();
+  void BroadcastPause(bool paused);
+  void BroadcastFocus(bool focused);
+  void BroadcastQuit();
+
+  // Called for every object just before its memory can go; systems drop what
+  // they keep for it (bodies, tweens, draw entries).
+  using DestroyListener = std::function<void(GameObject&)>;
+  int AddDestroyListener(DestroyListener l);
+  void RemoveDestroyListener(int id);
+
+  // Guarded call of a game hook: an exception is logged, never passed on.
+  static void SafeCall(Behaviour* b, const char* what, const std::function<void()>& fn);
+
+ private:
+  friend class GameObject;
+  friend class Transform;
+  friend class Behaviour;
+  void AddRoot(Transform* t) { roots_.push_back(t); }
+  void RemoveRoot(Transform* t);
+  void QueueWake(Behaviour* b) { pendingWake_.push_back(Ref<Behaviour>(b)); }
+  void QueueStart(Behaviour* b);
+  void WakeBehaviour(Behaviour* b);
+  void EnableBehaviour(Behaviour* b);
+  void DisableBehaviour(Behaviour* b);
+  void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
+  void DestroyNow(GameObject* go);
+  void ForEachBehaviour(const std::function<void(Behaviour*)>& fn);
+
+  Engine* engine_;
+  RoutineRunner routines_;
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<Transform*> roots_;
+  std::vector<Ref<Behaviour>> pendingWake_;
+  std::vector<Ref<Behaviour>> pendingStart_;
+  std::vector<Ref<Object>> pendingDestroy_;  // game objects or components
+  std::vector<Behaviour*> behaviours_;       // every attached behaviour, in order
+  std::unordered_map<std::string, TemplateBuilder> templates_;
+  std::vector<std::pair<int, DestroyListener>> destroyListeners_;
+  int nextListenerId_ = 1;
+  int buildDepth_ = 0;
+  bool behavioursDirty_ = false;
+};
+
+}  // namespace platform

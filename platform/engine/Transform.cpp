@@ -1,0 +1,160 @@
+#include "platform/engine/Transform.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+
+namespace platform {
+
+void Transform::setLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  Touch();
+}
+void Transform::setLocalRotation(float degrees) {
+  localRotation_ = degrees;
+  Touch();
+}
+void Transform::setLocalScale(Vec3 s) {
+  localScale_ = s;
+  Touch();
+}
+
+Affine2 Transform::localToWorld() const {
+  Affine2 local = Affine2::TRS(localPosition_.xy(), localRotation_, {localScale_.x, localScale_.y});
+  return parent_ ? parent_->localToWorld() * local : local;
+}
+
+Vec3 Transform::position() const {
+  Vec2 p = parent_ ? parent_->localToWorld().Apply(localPosition_.xy()) : localPosition_.xy();
+  float z = localPosition_.z + (parent_ ? parent_->position().z : 0.0f);
+  return {p, z};
+}
+
+void Transform::setPosition(Vec3 world) {
+  if (!parent_) {
+    setLocalPosition(world);
+    return;
+  }
+  Vec2 local = parent_->worldToLocal().Apply(world.xy());
+  setLocalPosition({local, world.z - parent_->position().z});
+}
+
+float Transform::rotation() const { return localRotation_ + (parent_ ? parent_->rotation() : 0.0f); }
+
+void Transform::setRotation(float worldDegrees) {
+  setLocalRotation(worldDegrees - (parent_ ? parent_->rotation() : 0.0f));
+}
+
+Vec3 Transform::lossyScale() const {
+  if (!parent_) return localScale_;
+  Vec3 p = parent_->lossyScale();
+  return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  return {localToWorld().Apply(local.xy()), position().z + local.z};
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  return {worldToLocal().Apply(world.xy()), world.z - position().z};
+}
+
+void Transform::Detach() {
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  } else {
+    go_->scene().RemoveRoot(this);
+  }
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  if (newParent && (newParent == this || newParent->IsChildOf(this))) return;  // would make a cycle
+  Vec3 wp = position();
+  float wr = rotation();
+  Vec3 ws = lossyScale();
+  bool wasActive = go_->activeInHierarchy();
+  Detach();
+  parent_ = newParent;
+  if (parent_) {
+    parent_->children_.push_back(this);
+  } else {
+    go_->scene().AddRoot(this);
+  }
+  if (worldPositionStays) {
+    setPosition(wp);
+    setRotation(wr);
+    Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
+    auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+    setLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
+  }
+  Touch();
+  go_->OnHierarchyActiveMaybeChanged(wasActive);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == other) return true;
+  return false;
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view step = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : cur->children_)
+      if (c->go_->name() == step) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    cur = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(cur);
+}
+
+int Transform::GetSiblingIndex() const {
+  const auto& sib = parent_ ? parent_->children_ : go_->scene().roots();
+  auto it = std::find(sib.begin(), sib.end(), this);
+  return it == sib.end() ? 0 : static_cast<int>(it - sib.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto& sib = parent_ ? parent_->children_ : go_->scene().rootsMutable();
+  auto it = std::find(sib.begin(), sib.end(), this);
+  if (it == sib.end()) return;
+  sib.erase(it);
+  index = std::clamp(index, 0, static_cast<int>(sib.size()));
+  sib.insert(sib.begin() + index, this);
+  Touch();
+}
+
+void Transform::SetAsLastSibling() {
+  const auto& sib = parent_ ? parent_->children_ : go_->scene().roots();
+  SetSiblingIndex(static_cast<int>(sib.size()));
+}
+
+uint64_t Transform::version() const {
+  uint64_t v = localVersion_;
+  for (const Transform* t = parent_; t; t = t->parent_) v += t->localVersion_;
+  return v;
+}
+
+}  // namespace platform

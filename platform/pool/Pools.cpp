@@ -1,0 +1,217 @@
+#include "platform/pool/Pools.h"
+
+#include <exception>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/pool/IPoolable.h"
+
+namespace platform {
+
+Pools::Pools(Scene& scene) : scene_(scene) {}
+
+bool Pools::Create(const std::string& name, const std::string& templateName, int preload) {
+  if (!scene_.HasTemplate(templateName)) {
+    Log::Error("pools: pool " + name + " names template " + templateName + ", which is not registered");
+    return false;
+  }
+  Pool p;
+  p.templateName = templateName;
+  return Add(name, std::move(p), preload);
+}
+
+bool Pools::Create(const std::string& name, Scene::TemplateBuilder builder, int preload) {
+  if (!builder) {
+    Log::Error("pools: pool " + name + " has no builder");
+    return false;
+  }
+  Pool p;
+  p.builder = std::move(builder);
+  return Add(name, std::move(p), preload);
+}
+
+bool Pools::Add(const std::string& name, Pool pool, int preload) {
+  if (name.empty() || pools_.count(name)) {
+    Log::Error("pools: a pool named \"" + name + "\" already exists or the name is empty");
+    return false;
+  }
+  Pool& p = pools_.emplace(name, std::move(pool)).first->second;
+  for (int i = 0; i < preload; ++i) {
+    GameObject* go = Build(name, p);
+    if (!go) break;  // Build logged
+    p.items.push_back({Ref<GameObject>(go), false});
+  }
+  return true;
+}
+
+Transform* Pools::Root(const std::string& name, Pool& pool) {
+  if (GameObject* root = pool.root.get(); root && !root->destroyRequested()) return &root->transform();
+  GameObject* root = scene_.CreateObject("Pool " + name);
+  pool.root = Ref<GameObject>(root);
+  return &root->transform();
+}
+
+GameObject* Pools::Build(const std::string& name, Pool& pool) {
+  Transform* root = Root(name, pool);
+  GameObject* go = nullptr;
+  {
+    // Parked inactive before the scope ends, so a copy wakes only when spawned.
+    Scene::BuildScope scope(scene_);
+    if (!pool.templateName.empty()) {
+      go = scene_.Instantiate(pool.templateName, root);
+    } else {
+      try {
+        go = pool.builder(scene_, root);
+      } catch (const std::exception& e) {
+        Log::Error("pools: the builder of " + name + " failed: " + e.what());
+      } catch (...) {
+        Log::Error("pools: the builder of " + name + " failed");
+      }
+    }
+    if (go) {
+      if (go->transform().parent() != root) go->transform().SetParent(root, false);
+      go->SetActive(false);
+    }
+  }
+  if (!go) Log::Error("pools: cannot build a copy for pool " + name);
+  return go;
+}
+
+void Pools::Prune(Pool& pool) {
+  std::erase_if(pool.items, [](const Item& i) {
+    GameObject* go = i.go.get();
+    return !go || go->destroyRequested();
+  });
+}
+
+Pools::Item* Pools::FindItem(const GameObject* go, std::string* poolName) const {
+  if (!go) return nullptr;
+  for (auto& [name, pool] : pools_)
+    for (auto& item : pool.items)
+      if (item.go.get() == go) {
+        if (poolName) *poolName = name;
+        return &item;
+      }
+  return nullptr;
+}
+
+void Pools::Notify(GameObject& go, bool spawned) {
+  for (IPoolable* p : go.GetComponentsInChildren<IPoolable>(true)) {
+    try {
+      spawned ? p->OnSpawned() : p->OnDespawned();
+    } catch (...) {
+      Log::Error(std::string("pools: ") + (spawned ? "OnSpawned" : "OnDespawned") + " of " + go.name() +
+                 " failed");
+    }
+  }
+}
+
+GameObject* Pools::Spawn(const std::string& name, Transform* parent, Vec3 position) {
+  auto it = pools_.find(name);
+  if (it == pools_.end()) {
+    Log::Error("pools: no pool named " + name);
+    return nullptr;
+  }
+  Pool& pool = it->second;
+  Prune(pool);
+  size_t index = pool.items.size();
+  for (size_t i = 0; i < pool.items.size(); ++i)
+    if (!pool.items[i].spawned) {
+      index = i;
+      break;
+    }
+  if (index == pool.items.size()) {
+    GameObject* made = Build(name, pool);
+    if (!made) return nullptr;
+    pool.items.push_back({Ref<GameObject>(made), false});
+  }
+  GameObject* go = pool.items[index].go.get();
+  if (parent && parent->gameObject().destroyRequested()) parent = nullptr;
+  go->transform().SetParent(parent, false);
+  go->transform().setPosition(position);
+  pool.items[index].spawned = true;
+  go->SetActive(true);
+  Notify(*go, true);
+  return go;
+}
+
+void Pools::Despawn(GameObject* go) {
+  if (!go) return;
+  std::string name;
+  Item* item = FindItem(go, &name);
+  if (!item) {
+    if (go->destroyRequested()) return;
+    Log::Warning("pools: " + go->name() + " belongs to no pool; destroying it");
+    scene_.Destroy(go);
+    return;
+  }
+  if (!item->spawned) return;  // despawned twice: nothing to do
+  // Marked first, so a Despawn from inside OnDespawned is ignored.
+  item->spawned = false;
+  if (go->destroyRequested()) return;
+  Notify(*go, false);
+  auto it = pools_.find(name);
+  if (it == pools_.end() || go->destroyRequested()) return;
+  go->SetActive(false);
+  go->transform().SetParent(Root(name, it->second), false);
+}
+
+void Pools::DespawnAll(const std::string& name) {
+  auto it = pools_.find(name);
+  if (it == pools_.end()) {
+    Log::Error("pools: no pool named " + name);
+    return;
+  }
+  std::vector<Ref<GameObject>> spawned;
+  for (auto& item : it->second.items)
+    if (item.spawned) spawned.push_back(item.go);
+  for (auto& r : spawned) Despawn(r.get());
+}
+
+void Pools::DespawnAll() {
+  std::vector<std::string> names;
+  for (auto& [name, pool] : pools_) names.push_back(name);
+  for (auto& n : names)
+    if (pools_.count(n)) DespawnAll(n);
+}
+
+void Pools::DestroyPool(const std::string& name) {
+  auto it = pools_.find(name);
+  if (it == pools_.end()) return;
+  Pool pool = std::move(it->second);
+  pools_.erase(it);
+  for (auto& item : pool.items)
+    if (GameObject* go = item.go.get()) scene_.Destroy(go);
+  if (GameObject* root = pool.root.get()) scene_.Destroy(root);
+}
+
+bool Pools::IsSpawned(const GameObject* go) const {
+  const Item* item = FindItem(go);
+  return item && item->spawned && !go->destroyRequested();
+}
+
+std::string Pools::PoolOf(const GameObject* go) const {
+  std::string name;
+  FindItem(go, &name);
+  return name;
+}
+
+int Pools::spawnedCount(const std::string& name) const {
+  auto it = pools_.find(name);
+  if (it == pools_.end()) return 0;
+  Prune(it->second);
+  int n = 0;
+  for (auto& item : it->second.items) n += item.spawned ? 1 : 0;
+  return n;
+}
+
+int Pools::availableCount(const std::string& name) const {
+  auto it = pools_.find(name);
+  if (it == pools_.end()) return 0;
+  Prune(it->second);
+  int n = 0;
+  for (auto& item : it->second.items) n += item.spawned ? 0 : 1;
+  return n;
+}
+
+}  // namespace platform

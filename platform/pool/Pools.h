@@ -1,0 +1,73 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+
+// Named pools of reusable scene objects. Spawn hands out an inactive copy
+// when there is one and builds a new one otherwise; Despawn deactivates it
+// and parks it under the pool's own root object. Copies are held through
+// weak handles: one destroyed by someone else simply leaves its pool.
+class Pools {
+ public:
+  explicit Pools(Scene& scene);
+  Pools(const Pools&) = delete;
+  Pools& operator=(const Pools&) = delete;
+
+  // A pool that builds copies of a registered scene template, or with a
+  // builder of its own. Preloads `preload` inactive copies. False (and a
+  // log) when the name is taken or the template is unknown.
+  bool Create(const std::string& name, const std::string& templateName, int preload = 0);
+  bool Create(const std::string& name, Scene::TemplateBuilder builder, int preload = 0);
+  bool Has(const std::string& name) const { return pools_.count(name) != 0; }
+  // Destroys every copy of the pool (spawned or not) and the pool itself.
+  void DestroyPool(const std::string& name);
+
+  // A copy placed at the world `position` under `parent` (null: the scene root),
+  // active, its IPoolable components told. Null (and a log) on failure.
+  GameObject* Spawn(const std::string& pool, Transform* parent, Vec3 position);
+  GameObject* Spawn(const std::string& pool, Vec3 position = {}) { return Spawn(pool, nullptr, position); }
+  // Returns a spawned copy to its pool. A despawned copy is ignored; an object
+  // that belongs to no pool is destroyed (with a log).
+  void Despawn(GameObject* go);
+  void DespawnAll(const std::string& pool);
+  void DespawnAll();
+
+  bool IsSpawned(const GameObject* go) const;
+  // The pool that owns `go`, or empty.
+  std::string PoolOf(const GameObject* go) const;
+  int spawnedCount(const std::string& pool) const;
+  int availableCount(const std::string& pool) const;
+
+ private:
+  struct Item {
+    Ref<GameObject> go;
+    bool spawned = false;
+  };
+  struct Pool {
+    std::string templateName;
+    Scene::TemplateBuilder builder;
+    Ref<GameObject> root;
+    std::vector<Item> items;
+  };
+  bool Add(const std::string& name, Pool pool, int preload);
+  GameObject* Build(const std::string& name, Pool& pool);
+  Transform* Root(const std::string& name, Pool& pool);
+  static void Prune(Pool& pool);
+  Item* FindItem(const GameObject* go, std::string* poolName = nullptr) const;
+  static void Notify(GameObject& go, bool spawned);
+
+  Scene& scene_;
+  mutable std::map<std::string, Pool> pools_;
+};
+
+}  // namespace platform

@@ -1,0 +1,404 @@
+#include "platform/prefs/PrefsStore.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+
+#include "platform/engine/Log.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+namespace {
+
+using Value = std::variant<std::int32_t, float, std::string>;
+
+// The type names stored next to each value.
+constexpr const char* kTypeNames[] = {"int", "float", "string"};
+
+struct KeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+
+// Same type and the same bits; floats compare by bits so that NaN equals itself and -0 differs from 0.
+bool SameValue(const Value& a, const Value& b) {
+  if (a.index() != b.index()) return false;
+  if (const float* x = std::get_if<float>(&a)) {
+    const float y = std::get<float>(b);
+    return std::memcmp(x, &y, sizeof y) == 0;
+  }
+  return a == b;
+}
+
+// sqlite3 treats a null text pointer as SQL NULL, so an empty view must still point somewhere.
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  return sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
+                           SQLITE_STATIC);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+  const auto* text = static_cast<const char*>(sqlite3_column_blob(statement, column));
+  const int size = sqlite3_column_bytes(statement, column);
+  return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(size));
+}
+
+enum class OpenOutcome { Ok, BadFile, Error };
+
+}  // namespace
+
+struct PrefsStore::Impl {
+  std::string name;  // For log messages.
+  sqlite3* db = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  sqlite3_stmt* clear = nullptr;
+  ValueMap values;
+  // Memory holds changes the disk has not got, because a write failed.
+  bool dirty = false;
+
+  ~Impl() { Close(); }
+
+  void Close() {
+    for (sqlite3_stmt** statement : {&upsert, &remove, &clear}) {
+      sqlite3_finalize(*statement);
+      *statement = nullptr;
+    }
+    if (db != nullptr) sqlite3_close_v2(db);
+    db = nullptr;
+  }
+
+  void LogSqlite(std::string_view what, int rc) const {
+    std::string message = "prefs: " + std::string(what) + " (" + name + "): " + sqlite3_errstr(rc);
+    if (db != nullptr && sqlite3_errcode(db) == rc &&
+        std::strcmp(sqlite3_errmsg(db), sqlite3_errstr(rc)) != 0) {
+      message += std::string(" - ") + sqlite3_errmsg(db);
+    }
+    Log::Warning(message);
+  }
+
+  // Runs a statement that returns no rows, or only rows nobody needs.
+  int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+  // The first column of up to `rows` rows joined by "; " (empty when there are none), or the error code.
+  int QueryText(const char* sql, std::string* out, int rows = 1) {
+    out->clear();
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    for (int row = 0; rc == SQLITE_OK && row < rows; ++row) {
+      rc = sqlite3_step(statement);
+      if (rc == SQLITE_ROW) {
+        if (row > 0) *out += "; ";
+        *out += ColumnText(statement, 0);
+        rc = SQLITE_OK;
+      } else if (rc == SQLITE_DONE) {
+        rc = SQLITE_OK;
+        break;
+      }
+    }
+    sqlite3_finalize(statement);
+    return rc;
+  }
+
+  // Damage to the file itself, as opposed to a busy lock, permissions or a full disk.
+  static bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+  }
+
+  OpenOutcome Fail(std::string_view what, int rc, bool schemaStep = false) {
+    LogSqlite(what, rc);
+    // A failing statement on our own table means the file holds something that is not our schema.
+    const bool bad = IsDamage(rc) || (schemaStep && (rc & 0xff) == SQLITE_ERROR);
+    Close();
+    return bad ? OpenOutcome::BadFile : OpenOutcome::Error;
+  }
+
+  OpenOutcome OpenAt(const std::string& location, bool inMemory) {
+    values.clear();
+    dirty = false;
+    int rc = sqlite3_open_v2(location.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return Fail("cannot open", rc);
+    sqlite3_extended_result_codes(db, 1);
+    // Another process holding the file briefly (a backup, a second instance closing) is waited for.
+    sqlite3_busy_timeout(db, 2000);
+
+    if (!inMemory) {
+      // Everything is checked before the first write (the switch to WAL rewrites the header), so a file
+      // that turns out to be bad is moved aside exactly as it was found.
+      std::string check;
+      rc = QueryText("PRAGMA quick_check(5)", &check, 5);
+      if (rc != SQLITE_OK) return Fail("cannot check", rc);
+      if (check != "ok") {
+        Log::Warning("prefs: " + name + " failed its check: " + check);
+        Close();
+        return OpenOutcome::BadFile;
+      }
+      std::string kind;
+      rc = QueryText("SELECT type FROM sqlite_schema WHERE name = 'prefs'", &kind);
+      if (rc != SQLITE_OK) return Fail("cannot read the schema", rc);
+      if (!kind.empty()) {
+        sqlite3_stmt* probe = nullptr;
+        rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &probe, nullptr);
+        sqlite3_finalize(probe);
+        if (kind != "table" || rc != SQLITE_OK) {
+          Log::Warning("prefs: " + name + " holds a 'prefs' " + kind + " of another layout");
+          Close();
+          return OpenOutcome::BadFile;
+        }
+      }
+
+      std::string mode;
+      rc = QueryText("PRAGMA journal_mode=WAL", &mode);
+      if (rc != SQLITE_OK) return Fail("cannot set up", rc);
+      // Without WAL (file systems lacking shared memory) the rollback journal is just as safe, only slower.
+      if (mode != "wal") Log::Warning("prefs: " + name + " runs in journal mode '" + mode + "', not WAL");
+      // FULL syncs the log on every commit, so a power cut cannot take a write that has returned.
+      rc = Exec("PRAGMA synchronous=FULL");
+      if (rc != SQLITE_OK) return Fail("cannot set up", rc);
+    }
+    rc = Exec(
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) "
+        "WITHOUT ROWID");
+    if (rc != SQLITE_OK) return Fail("cannot create the table", rc, true);
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&upsert, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"},
+        {&remove, "DELETE FROM prefs WHERE key = ?1"},
+        {&clear, "DELETE FROM prefs"},
+    };
+    for (const auto& [statement, sql] : statements) {
+      rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+      if (rc != SQLITE_OK) return Fail("cannot prepare", rc, true);
+    }
+    return Load();
+  }
+
+  OpenOutcome Load() {
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &select, nullptr);
+    if (rc != SQLITE_OK) return Fail("cannot read", rc, true);
+    int skipped = 0;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+      std::string key = ColumnText(select, 0);
+      const std::string type = ColumnText(select, 1);
+      const int storage = sqlite3_column_type(select, 2);
+      if (type == kTypeNames[0] && storage == SQLITE_INTEGER) {
+        const sqlite3_int64 n = sqlite3_column_int64(select, 2);
+        if (n >= INT32_MIN && n <= INT32_MAX) {
+          values.insert_or_assign(std::move(key), static_cast<std::int32_t>(n));
+          continue;
+        }
+      } else if (type == kTypeNames[1] && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+        const double d = sqlite3_column_double(select, 2);
+        // Only values a float can hold; anything else was not written by this store.
+        if (std::isnan(d) || std::isinf(d) || std::fabs(d) <= std::numeric_limits<float>::max()) {
+          values.insert_or_assign(std::move(key), static_cast<float>(d));
+          continue;
+        }
+      } else if (type == kTypeNames[1] && storage == SQLITE_NULL) {
+        // SQLite keeps a NaN as NULL.
+        values.insert_or_assign(std::move(key), std::numeric_limits<float>::quiet_NaN());
+        continue;
+      } else if (type == kTypeNames[2] && (storage == SQLITE_TEXT || storage == SQLITE_BLOB)) {
+        values.insert_or_assign(std::move(key), ColumnText(select, 2));
+        continue;
+      }
+      ++skipped;
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) return Fail("cannot read", rc, true);
+    if (skipped > 0) {
+      Log::Warning("prefs: " + name + ": ignored " + std::to_string(skipped) + " entries of unknown form");
+    }
+    return OpenOutcome::Ok;
+  }
+
+  // Runs a prepared write and leaves it ready for the next use.
+  int Step(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rc;
+  }
+
+  int WriteRow(std::string_view key, const Value& value) {
+    if (key.size() > INT_MAX) return SQLITE_TOOBIG;
+    BindText(upsert, 1, key);
+    sqlite3_bind_text(upsert, 2, kTypeNames[value.index()], -1, SQLITE_STATIC);
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+      sqlite3_bind_int(upsert, 3, *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+      sqlite3_bind_double(upsert, 3, *f);
+    } else {
+      const std::string& text = std::get<std::string>(value);
+      if (text.size() > INT_MAX) {
+        sqlite3_clear_bindings(upsert);
+        return SQLITE_TOOBIG;
+      }
+      BindText(upsert, 3, text);
+    }
+    return Step(upsert);
+  }
+
+  bool Set(std::string_view key, Value value) {
+    auto it = values.find(key);
+    if (it != values.end()) {
+      // Games tend to set the same value again and again; the disk already has it.
+      if (!dirty && SameValue(it->second, value)) return true;
+      it->second = std::move(value);
+    } else {
+      it = values.emplace(std::string(key), std::move(value)).first;
+    }
+    const int rc = WriteRow(key, it->second);
+    if (rc != SQLITE_DONE) return Failed("cannot store '" + std::string(key) + "'", rc);
+    return true;
+  }
+
+  bool Delete(std::string_view key) {
+    auto it = values.find(key);
+    if (it == values.end() && !dirty) return true;
+    if (it != values.end()) values.erase(it);
+    if (key.size() > INT_MAX) return Failed("cannot delete a key this long", SQLITE_TOOBIG);
+    BindText(remove, 1, key);
+    const int rc = Step(remove);
+    if (rc != SQLITE_DONE) return Failed("cannot delete '" + std::string(key) + "'", rc);
+    return true;
+  }
+
+  bool Clear() {
+    values.clear();
+    const int rc = Step(clear);
+    if (rc != SQLITE_DONE) return Failed("cannot delete all", rc);
+    return true;
+  }
+
+  bool Failed(std::string_view what, int rc) {
+    LogSqlite(what, rc);
+    dirty = true;
+    return false;
+  }
+
+  // Replaces the table with the map in one transaction.
+  bool Rewrite() {
+    if (!dirty) return true;
+    const auto asOk = [](int stepResult) { return stepResult == SQLITE_DONE ? SQLITE_OK : stepResult; };
+    int rc = Exec("BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) rc = asOk(Step(clear));
+    for (auto it = values.begin(); rc == SQLITE_OK && it != values.end(); ++it) {
+      rc = asOk(WriteRow(it->first, it->second));
+    }
+    if (rc == SQLITE_OK) rc = Exec("COMMIT");
+    if (rc != SQLITE_OK) {
+      LogSqlite("cannot save", rc);
+      if (!sqlite3_get_autocommit(db)) Exec("ROLLBACK");
+      return false;
+    }
+    dirty = false;
+    return true;
+  }
+};
+
+namespace {
+
+// Moves a damaged database and its side files out of the way; the old content stays for inspection.
+bool MoveAside(const fs::path& path) {
+  bool ok = true;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    const fs::path from = path.string() + suffix;
+    const fs::path to = path.string() + ".bad" + suffix;
+    std::error_code error;
+    // A side file left from an earlier bad copy must not be paired with this one.
+    fs::remove(to, error);
+    if (!fs::exists(fs::symlink_status(from, error))) continue;
+    fs::rename(from, to, error);
+    if (error) {
+      Log::Error("prefs: cannot move '" + from.string() + "' aside: " + error.message());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+}  // namespace
+
+std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& path) {
+  if (path == ":memory:") return OpenInMemory();
+  auto impl = std::make_unique<Impl>();
+  impl->name = path.string();
+  if (path.has_parent_path()) {
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    if (error) {
+      Log::Error("prefs: cannot create the folder of " + impl->name + ": " + error.message());
+      return nullptr;
+    }
+  }
+  OpenOutcome outcome = impl->OpenAt(impl->name, false);
+  if (outcome == OpenOutcome::BadFile) {
+    Log::Error("prefs: " + impl->name + " is damaged; moving it to .bad and starting empty");
+    if (!MoveAside(path)) return nullptr;
+    outcome = impl->OpenAt(impl->name, false);
+  }
+  if (outcome != OpenOutcome::Ok) {
+    Log::Error("prefs: cannot open " + impl->name);
+    return nullptr;
+  }
+  return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
+  auto impl = std::make_unique<Impl>();
+  impl->name = ":memory:";
+  if (impl->OpenAt(":memory:", true) != OpenOutcome::Ok) return nullptr;
+  return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
+}
+
+PrefsStore::PrefsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+PrefsStore::~PrefsStore() {
+  if (impl_->dirty) impl_->Rewrite();
+}
+
+bool PrefsStore::SetInt(std::string_view key, std::int32_t value) { return impl_->Set(key, value); }
+bool PrefsStore::SetFloat(std::string_view key, float value) { return impl_->Set(key, value); }
+bool PrefsStore::SetString(std::string_view key, std::string_view value) {
+  return impl_->Set(key, std::string(value));
+}
+bool PrefsStore::DeleteKey(std::string_view key) { return impl_->Delete(key); }
+bool PrefsStore::DeleteAll() { return impl_->Clear(); }
+
+std::int32_t PrefsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+  auto it = impl_->values.find(key);
+  if (it == impl_->values.end()) return defaultValue;
+  const auto* value = std::get_if<std::int32_t>(&it->second);
+  return value != nullptr ? *value : defaultValue;
+}
+
+float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
+  auto it = impl_->values.find(key);
+  if (it == impl_->values.end()) return defaultValue;
+  const auto* value = std::get_if<float>(&it->second);
+  return value != nullptr ? *value : defaultValue;
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  auto it = impl_->values.find(key);
+  if (it != impl_->values.end()) {
+    if (const auto* value = std::get_if<std::string>(&it->second)) return *value;
+  }
+  return std::string(defaultValue);
+}
+
+bool PrefsStore::HasKey(std::string_view key) const { return impl_->values.contains(key); }
+
+bool PrefsStore::Save() { return impl_->Rewrite(); }
+
+}  // namespace platform

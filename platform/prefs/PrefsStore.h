@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The game's key-value preferences: ints, floats and strings under string keys, kept in an SQLite file.
+// Reads come from memory and cost a hash lookup. Every write is committed to disk before the setter
+// returns, so a crash or kill afterwards cannot lose it. A getter asking for another type than the one
+// stored returns its default. Keys and values may hold any bytes.
+// Keep one store open per file (a second one would not see the first one's later writes) and use it
+// from one thread.
+class PrefsStore {
+ public:
+  // Opens or creates the store at `path`, creating missing parent folders. A file that is not a sound
+  // database is moved aside to `path` + ".bad" and the store starts empty. Nullptr (with the reason
+  // logged) when no store can be opened there, e.g. the file is locked or the folder unusable.
+  static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& path);
+  // A store that lives in memory only; for tests and as a fallback when Open fails. Open(":memory:")
+  // gives the same.
+  static std::unique_ptr<PrefsStore> OpenInMemory();
+
+  // Tries Save() once more if writes are still outstanding.
+  ~PrefsStore();
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
+
+  // Setters and deleters change the value seen by getters at once, even when the disk write fails;
+  // they return whether the change reached the disk. Failed changes are written by the next Save().
+  bool SetInt(std::string_view key, std::int32_t value);
+  bool SetFloat(std::string_view key, float value);
+  bool SetString(std::string_view key, std::string_view value);
+  bool DeleteKey(std::string_view key);
+  bool DeleteAll();
+
+  std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  bool HasKey(std::string_view key) const;
+
+  // Nothing to do while every write has succeeded. After a failed write it stores the whole current
+  // set of preferences in one transaction; true when the disk now matches memory.
+  bool Save();
+
+ private:
+  struct Impl;
+  explicit PrefsStore(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

@@ -1,0 +1,133 @@
+#include "platform/sdk/Analytics.h"
+
+#include <filesystem>
+
+#include "platform/android/DeviceId.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+
+namespace platform {
+namespace {
+std::string FilePath(const std::string& folder) {
+  const std::string& base = folder.empty() ? Application::persistentDataPath() : folder;
+  return base.empty() ? std::string() : (std::filesystem::path(base) / "analytics.jsonl").string();
+}
+
+// An object to merge, or null when `j` is unusable (logged).
+const nlohmann::json* AsObject(const nlohmann::json& j, const char* what) {
+  static const nlohmann::json empty = nlohmann::json::object();
+  if (j.is_null()) return &empty;
+  if (!j.is_object()) {
+    Log::Warning(std::string("analytics: ") + what + " are not a JSON object; left out");
+    return nullptr;
+  }
+  return &j;
+}
+}  // namespace
+
+Analytics::Analytics(const std::string& dataFolder) : file_(FilePath(dataFolder)) {
+  deviceId_ = DeviceId::Get();
+  distinctId_ = deviceId_;
+}
+
+void Analytics::Identify(const std::string& distinctId) {
+  if (distinctId.empty()) {
+    Log::Warning("analytics: Identify with an empty id ignored");
+    return;
+  }
+  distinctId_ = distinctId;
+}
+
+void Analytics::Login(const std::string& accountId) { accountId_ = accountId; }
+void Analytics::Logout() { accountId_.clear(); }
+
+nlohmann::json Analytics::Line() const {
+  nlohmann::json line = nlohmann::json::object();
+  line["time"] = Time::Now();
+  line["distinct_id"] = distinctId_;
+  if (!accountId_.empty()) line["account_id"] = accountId_;
+  return line;
+}
+
+void Analytics::Track(const std::string& event, const nlohmann::json& properties) {
+  if (event.empty()) {
+    Log::Warning("analytics: Track without an event name ignored");
+    return;
+  }
+  nlohmann::json merged = super_;
+  if (dynamic_) {
+    nlohmann::json dyn;
+    try {
+      dyn = dynamic_();
+    } catch (...) {
+      Log::Error("analytics: the dynamic super properties failed");
+    }
+    if (const auto* d = AsObject(dyn, "dynamic super properties")) merged.update(*d);
+  }
+  if (const auto* p = AsObject(properties, "event properties")) merged.update(*p);
+  if (auto it = timed_.find(event); it != timed_.end()) {
+    merged["$duration"] = Time::Now() - it->second;
+    timed_.erase(it);
+  }
+  nlohmann::json line = Line();
+  line["event"] = event;
+  line["properties"] = std::move(merged);
+  file_.Append(line);
+}
+
+void Analytics::TimeEvent(const std::string& event) { timed_[event] = Time::Now(); }
+
+void Analytics::SetSuperProperties(const nlohmann::json& properties) {
+  if (const auto* p = AsObject(properties, "super properties")) super_.update(*p);
+}
+void Analytics::UnsetSuperProperty(const std::string& key) { super_.erase(key); }
+void Analytics::ClearSuperProperties() { super_ = nlohmann::json::object(); }
+
+bool Analytics::WriteUser(const char* type, const nlohmann::json& properties) {
+  nlohmann::json line = Line();
+  line["type"] = type;
+  line["properties"] = properties;
+  return file_.Append(line);
+}
+
+void Analytics::UserSet(const nlohmann::json& properties) {
+  const auto* p = AsObject(properties, "user properties");
+  if (!p) return;
+  user_.update(*p);
+  WriteUser("user_set", *p);
+}
+
+void Analytics::UserSetOnce(const nlohmann::json& properties) {
+  const auto* p = AsObject(properties, "user properties");
+  if (!p) return;
+  for (const auto& [key, value] : p->items())
+    if (!user_.contains(key)) user_[key] = value;
+  WriteUser("user_set_once", *p);
+}
+
+void Analytics::UserAdd(const nlohmann::json& properties) {
+  const auto* p = AsObject(properties, "user properties");
+  if (!p) return;
+  nlohmann::json applied = nlohmann::json::object();
+  for (const auto& [key, value] : p->items()) {
+    if (!value.is_number()) {
+      Log::Warning("analytics: UserAdd of " + key + " is not a number; skipped");
+      continue;
+    }
+    auto it = user_.find(key);
+    if (it != user_.end() && !it->is_number()) {
+      Log::Warning("analytics: UserAdd to " + key + ", which is not a number; skipped");
+      continue;
+    }
+    // Whole numbers stay whole, so counters read as counters.
+    if (value.is_number_integer() && (it == user_.end() || it->is_number_integer()))
+      user_[key] = (it == user_.end() ? int64_t{0} : it->get<int64_t>()) + value.get<int64_t>();
+    else
+      user_[key] = (it == user_.end() ? 0.0 : it->get<double>()) + value.get<double>();
+    applied[key] = value;
+  }
+  if (!applied.empty()) WriteUser("user_add", applied);
+}
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+#include "platform/sdk/Notifications.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/files/Files.h"
+#include "platform/resources/JsonRead.h"
+
+namespace platform {
+
+Notifications::Notifications(const std::string& dataFolder) {
+  const std::string& base = dataFolder.empty() ? Application::persistentDataPath() : dataFolder;
+  if (base.empty()) {
+    Log::Warning("notifications: no data folder; scheduled notifications are not kept");
+    return;
+  }
+  path_ = (std::filesystem::path(base) / "notifications.json").string();
+  LoadFile();
+}
+
+void Notifications::LoadFile() {
+  auto text = Files::ReadFile(path_);
+  if (!text) return;  // nothing scheduled yet
+  auto j = nlohmann::json::parse(*text, nullptr, false);
+  if (j.is_discarded() || !j.is_array()) {
+    // Kept aside rather than overwritten by the next Send.
+    const std::string aside = path_ + ".corrupt";
+    Log::Error("notifications: " + path_ + " is not a JSON array; moved to " + aside);
+    Files::Move(path_, aside);
+    return;
+  }
+  for (const auto& e : j) {
+    Notification n;
+    n.id = static_cast<int64_t>(JsonRead::Number(e, "id", 0));
+    n.title = JsonRead::String(e, "title");
+    n.text = JsonRead::String(e, "text");
+    n.fireTime = JsonRead::Number(e, "fireTime", 0);
+    n.channel = JsonRead::String(e, "channel", "default");
+    if (n.id <= 0) continue;
+    nextId_ = std::max(nextId_, n.id + 1);
+    pending_.push_back(std::move(n));
+  }
+}
+
+bool Notifications::Save() {
+  if (path_.empty()) return false;
+  nlohmann::json arr = nlohmann::json::array();
+  for (const auto& n : pending_)
+    arr.push_back({{"id", n.id},
+                   {"title", n.title},
+                   {"text", n.text},
+                   {"fireTime", n.fireTime},
+                   {"channel", n.channel}});
+  Files::MakeDirs(std::filesystem::path(path_).parent_path());
+  return Files::AtomicWrite(path_, arr.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+int64_t Notifications::Send(const std::string& title, const std::string& text, double fireTimeEpochSeconds,
+                            const std::string& channel) {
+  if (!std::isfinite(fireTimeEpochSeconds)) {
+    Log::Warning("notifications: a notification without a valid fire time was dropped");
+    return 0;
+  }
+  Notification n{nextId_++, title, text, fireTimeEpochSeconds, channel.empty() ? "default" : channel};
+  pending_.push_back(n);
+  if (!Save()) {
+    pending_.pop_back();
+    Log::Error("notifications: cannot keep \"" + title + "\"");
+    return 0;
+  }
+  return n.id;
+}
+
+void Notifications::Cancel(int64_t id) {
+  auto before = pending_.size();
+  std::erase_if(pending_, [id](const Notification& n) { return n.id == id; });
+  if (pending_.size() != before) Save();
+}
+
+void Notifications::CancelAll() {
+  pending_.clear();
+  if (!path_.empty()) Save();
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The local notifications stand-in: scheduled notifications are kept in
+// <data folder>/notifications.json, a JSON array rewritten whole through a
+// temporary file and a rename on every change, so it is never half written.
+// The file is read back on construction, as a phone keeps them across runs.
+class Notifications {
+ public:
+  struct Notification {
+    int64_t id = 0;
+    std::string title;
+    std::string text;
+    double fireTime = 0;  // epoch seconds
+    std::string channel;
+  };
+
+  // Empty: Application::persistentDataPath() at construction.
+  explicit Notifications(const std::string& dataFolder = "");
+
+  // The id of the scheduled notification; 0 (and a log) when it cannot be kept.
+  int64_t Send(const std::string& title, const std::string& text, double fireTimeEpochSeconds,
+               const std::string& channel = "default");
+  void Cancel(int64_t id);
+  void CancelAll();
+  const std::vector<Notification>& pending() const { return pending_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  bool Save();
+  void LoadFile();
+
+  std::string path_;
+  std::vector<Notification> pending_;
+  int64_t nextId_ = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,160 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Object.h"
+#include "platform/tween/AnimationCurve.h"
+#include "platform/tween/Easing.h"
+
+namespace platform {
+
+enum class LoopType {
+  Restart,      // each loop starts again from the start value
+  Yoyo,         // every other loop plays backwards
+  Incremental,  // each loop goes on from where the previous one ended
+};
+
+class Sequence;
+class TweenSystem;
+
+// One animation on a timeline: an optional delay, then `loops` runs of
+// `duration` seconds. Live tweens are owned by the TweenSystem (or by the
+// Sequence they were added to) and reached through TweenRef handles.
+//
+// Callback order within one step: OnStart and OnPlay (first step only), the
+// new value, OnUpdate, OnStepComplete for each loop that ended, OnComplete.
+// Any callback may create or kill tweens, this one included.
+class Tween : public std::enable_shared_from_this<Tween> {
+ public:
+  using Callback = std::function<void()>;
+
+  virtual ~Tween();
+  Tween(const Tween&) = delete;
+  Tween& operator=(const Tween&) = delete;
+
+  // Settings.
+  void SetEase(Ease ease, float shape = 0, float period = 0);
+  void SetEase(AnimationCurve curve);
+  void SetDelay(float seconds);
+  // loops: 1 plays once, -1 repeats forever.
+  void SetLoops(int loops, LoopType type = LoopType::Restart);
+  void SetRelative(bool relative = true);
+  void SetId(std::string id) { id_ = std::move(id); }
+  // The tween is killed silently (no callback) once the target is destroyed.
+  void SetTarget(Object* target);
+  void SetAutoKill(bool autoKill) { autoKill_ = autoKill; }
+  void SetUpdate(bool ignoreTimeScale) { ignoreTimeScale_ = ignoreTimeScale; }
+  void SetOnStart(Callback cb) { onStart_ = std::move(cb); }
+  void SetOnPlay(Callback cb) { onPlay_ = std::move(cb); }
+  void SetOnUpdate(Callback cb) { onUpdate_ = std::move(cb); }
+  void SetOnStepComplete(Callback cb) { onStepComplete_ = std::move(cb); }
+  void SetOnComplete(Callback cb) { onComplete_ = std::move(cb); }
+  void SetOnKill(Callback cb) { onKill_ = std::move(cb); }
+
+  // Control. Pause, Play, Restart and Goto apply to top-level tweens only: a
+  // tween inside a sequence follows the sequence.
+  void Kill(bool complete = false);
+  void Pause();
+  void Play();
+  // Back to the start (delay included) and playing.
+  void Restart();
+  // To the end, firing what lies on the way; an endless tween ends its
+  // current loop.
+  void Complete();
+  // To `seconds` of the timeline (loops included, delay skipped); paused
+  // afterwards unless `andPlay`.
+  void Goto(float seconds, bool andPlay = false);
+  // Captures the start values now instead of on the first step.
+  void ForceInit();
+
+  // State.
+  bool active() const { return active_; }
+  bool playing() const { return active_ && playing_; }
+  bool complete() const { return complete_; }
+  bool started() const { return started_; }
+  bool nested() const { return nested_; }
+  float Elapsed(bool includeLoops = true) const;
+  // Infinite for an endless tween when loops are included.
+  float Duration(bool includeLoops = true) const;
+  int CompletedLoops() const;
+  int loops() const { return loops_; }
+  LoopType loopType() const { return loopType_; }
+  float delay() const { return static_cast<float>(delay_); }
+  bool ignoresTimeScale() const { return ignoreTimeScale_; }
+  const std::string& id() const { return id_; }
+  // Null when there is none or it is gone.
+  Object* target() const { return target_.get(); }
+  bool HasTarget(const Object* o) const { return o && hasTarget_ && target_.get() == o; }
+  bool HasId(std::string_view id) const { return !id.empty() && id_ == id; }
+
+  // Visits the tweens inside this one (sequences), depth first.
+  virtual void ForEachNested(const std::function<void(Tween&)>& /*fn*/) {}
+
+ protected:
+  Tween();
+
+  // Captures the start values; runs once, on the first step.
+  virtual void Startup() {}
+  // Applies the timeline of one loop moving from `from` to `to` (seconds
+  // within the loop, 0..duration).
+  virtual void RenderSegment(int loop, double from, double to) = 0;
+  // A new loop begins after the previous one completed.
+  virtual void BeginLoop(int /*loop*/) {}
+  virtual void OnKilled(bool /*silent*/) {}
+
+  float Eased(float t) const;
+  bool linearEase() const { return !curve_ && ease_ == Ease::Linear; }
+  bool relative() const { return relative_; }
+  // True (and the tween killed without a callback) when its target is gone.
+  bool CheckTargetGone();
+  // Runs user code; a throw is logged and kills the tween. False once killed.
+  bool Guard(const char* what, const std::function<void()>& fn);
+  void KillSilently() { DoKill(true); }
+
+  double duration_ = 0;
+
+ private:
+  friend class Sequence;
+  friend class TweenSystem;
+
+  // One frame of a top-level tween.
+  void Step(double dt);
+  // Driven by a sequence: `local` is its time since its slot began, delay included.
+  void DriveInSequence(double local, bool fire);
+  // Length inside a sequence: delay plus every loop (an endless tween counts once).
+  double SequenceLength() const;
+  bool EnsureStarted();
+  void GotoFull(double to, bool fire, bool forceComplete = false);
+  bool Fire(const Callback& cb, const char* what);
+  void DoKill(bool silent);
+
+  Ease ease_;
+  float easeShape_ = 0, easePeriod_ = 0;
+  std::optional<AnimationCurve> curve_;
+  double delay_ = 0;
+  int loops_ = 1;
+  LoopType loopType_ = LoopType::Restart;
+  bool relative_ = false;
+  std::string id_;
+  Ref<Object> target_;
+  bool hasTarget_ = false;
+  bool autoKill_ = true;
+  bool ignoreTimeScale_ = false;
+  Callback onStart_, onPlay_, onUpdate_, onStepComplete_, onComplete_, onKill_;
+
+  bool active_ = true;
+  bool playing_ = true;
+  bool playPending_ = true;  // OnPlay is due on the next step
+  bool started_ = false;
+  bool complete_ = false;
+  bool nested_ = false;
+  bool delayDone_ = true;
+  double delayElapsed_ = 0;
+  int curLoop_ = 0;
+  double curPos_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#include "platform/tween/TweenSystem.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+
+namespace platform {
+
+TweenSystem* TweenSystem::Find() {
+  Engine* e = Engine::Current();
+  return e ? e->FindSystem<TweenSystem>() : nullptr;
+}
+
+TweenSystem* TweenSystem::Get() {
+  Engine* e = Engine::Current();
+  if (!e) return nullptr;
+  if (auto* s = e->FindSystem<TweenSystem>()) return s;
+  return static_cast<TweenSystem*>(e->AdoptSystem(std::make_unique<TweenSystem>()));
+}
+
+void TweenSystem::Add(std::shared_ptr<Tween> tween) {
+  if (!tween) return;
+  (advancing_ ? pending_ : tweens_).push_back(std::move(tween));
+}
+
+void TweenSystem::Advance(Engine&) {
+  advancing_ = true;
+  const double dt = Time::deltaTime();
+  const double realDt = Time::unscaledDeltaTime();
+  // A snapshot: callbacks may kill tweens or add new ones while it is walked,
+  // and a tween killed mid-step stays alive until the sweep.
+  auto list = tweens_;
+  for (auto& t : list)
+    if (t->active() && !t->nested()) t->Step(t->ignoresTimeScale() ? realDt : dt);
+  advancing_ = false;
+  Sweep();
+}
+
+void TweenSystem::Sweep() {
+  std::erase_if(tweens_, [](const std::shared_ptr<Tween>& t) { return !t->active() || t->nested(); });
+  for (auto& t : pending_)
+    if (t->active() && !t->nested()) tweens_.push_back(std::move(t));
+  pending_.clear();
+}
+
+size_t TweenSystem::ActiveCount() const {
+  size_t n = 0;
+  for (auto* list : {&tweens_, &pending_})
+    for (auto& t : *list)
+      if (t->active() && !t->nested()) ++n;
+  return n;
+}
+
+void TweenSystem::ForEachLive(const std::function<void(Tween&)>& fn) {
+  std::vector<std::shared_ptr<Tween>> all;
+  for (auto* list : {&tweens_, &pending_})
+    for (auto& t : *list) {
+      if (!t->active() || t->nested()) continue;
+      all.push_back(t);
+      t->ForEachNested([&](Tween& n) { all.push_back(n.shared_from_this()); });
+    }
+  for (auto& t : all)
+    if (t->active()) fn(*t);
+}
+
+}  // namespace platform

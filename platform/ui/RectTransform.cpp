@@ -1,0 +1,200 @@
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Canvas.h"
+
+namespace platform {
+namespace {
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+}  // namespace
+
+void RectTransform::OnAttached() {
+  // A fresh object starts centred on its anchors; one that was already placed
+  // keeps its place.
+  Vec2 local = transform().localPosition().xy();
+  if (local != Vec2{}) anchoredPosition_ = local - AnchorReference(parentRect());
+  Apply(false);
+}
+
+RectTransform* RectTransform::parentRectTransform() const {
+  Transform* p = transform().parent();
+  return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::parentRect() const {
+  RectTransform* p = parentRectTransform();
+  return p ? p->rect() : Rect{};
+}
+
+Rect RectTransform::rect() const {
+  Rect pr = parentRect();
+  Vec2 size{(anchorMax_.x - anchorMin_.x) * pr.width + sizeDelta_.x,
+            (anchorMax_.y - anchorMin_.y) * pr.height + sizeDelta_.y};
+  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Vec2 RectTransform::AnchorReference(const Rect& pr) const {
+  return {pr.x + mathf::Lerp(anchorMin_.x, anchorMax_.x, pivot_.x) * pr.width,
+          pr.y + mathf::Lerp(anchorMin_.y, anchorMax_.y, pivot_.y) * pr.height};
+}
+
+void RectTransform::Sync() const {
+  if (!written_) return;
+  Vec2 local = transform().localPosition().xy();
+  if (local == lastWritten_) return;
+  anchoredPosition_ = local - AnchorReference(parentRect());
+  lastWritten_ = local;
+}
+
+void RectTransform::Apply(bool children) {
+  Sync();
+  Vec3 local = transform().localPosition();
+  Vec2 want = AnchorReference(parentRect()) + anchoredPosition_;
+  if (!written_ || want != local.xy()) transform().setLocalPosition({want, local.z});
+  lastWritten_ = want;
+  written_ = true;
+  if (!children) return;
+  for (Transform* ch : transform().children())
+    if (auto* rt = ch->gameObject().GetComponent<RectTransform>()) rt->Apply(true);
+}
+
+void RectTransform::Changed(bool sizeChanged) { Apply(sizeChanged); }
+
+Vec2 RectTransform::anchoredPosition() const {
+  Sync();
+  return anchoredPosition_;
+}
+
+void RectTransform::setAnchorMin(Vec2 v) {
+  if (!Finite(v)) return;
+  Sync();
+  anchorMin_ = v;
+  Changed(true);
+}
+void RectTransform::setAnchorMax(Vec2 v) {
+  if (!Finite(v)) return;
+  Sync();
+  anchorMax_ = v;
+  Changed(true);
+}
+void RectTransform::setPivot(Vec2 v) {
+  if (!Finite(v)) return;
+  Sync();
+  pivot_ = v;
+  Changed(true);
+}
+void RectTransform::setAnchoredPosition(Vec2 v) {
+  if (!Finite(v)) return;
+  Sync();
+  anchoredPosition_ = v;
+  Changed(false);
+}
+void RectTransform::setSizeDelta(Vec2 v) {
+  if (!Finite(v)) return;
+  Sync();
+  sizeDelta_ = v;
+  Changed(true);
+}
+
+void RectTransform::SetLayout(Vec2 amin, Vec2 amax, Vec2 pivot, Vec2 pos, Vec2 size) {
+  if (!Finite(amin) || !Finite(amax) || !Finite(pivot) || !Finite(pos) || !Finite(size)) return;
+  Sync();
+  anchorMin_ = amin;
+  anchorMax_ = amax;
+  pivot_ = pivot;
+  anchoredPosition_ = pos;
+  sizeDelta_ = size;
+  Changed(true);
+}
+
+Vec2 RectTransform::offsetMin() const {
+  Sync();
+  return {anchoredPosition_.x - sizeDelta_.x * pivot_.x, anchoredPosition_.y - sizeDelta_.y * pivot_.y};
+}
+
+Vec2 RectTransform::offsetMax() const {
+  Sync();
+  return {anchoredPosition_.x + sizeDelta_.x * (1 - pivot_.x),
+          anchoredPosition_.y + sizeDelta_.y * (1 - pivot_.y)};
+}
+
+void RectTransform::setOffsetMin(Vec2 v) {
+  if (!Finite(v)) return;
+  Vec2 d = v - offsetMin();
+  sizeDelta_ -= d;
+  anchoredPosition_ += Vec2{d.x * (1 - pivot_.x), d.y * (1 - pivot_.y)};
+  Changed(true);
+}
+
+void RectTransform::setOffsetMax(Vec2 v) {
+  if (!Finite(v)) return;
+  Vec2 d = v - offsetMax();
+  sizeDelta_ += d;
+  anchoredPosition_ += Vec2{d.x * pivot_.x, d.y * pivot_.y};
+  Changed(true);
+}
+
+std::array<Vec2, 4> RectTransform::localCorners() const {
+  Rect r = rect();
+  return {Vec2{r.x, r.y}, Vec2{r.x, r.y + r.height}, Vec2{r.x + r.width, r.y + r.height},
+          Vec2{r.x + r.width, r.y}};
+}
+
+std::array<Vec2, 4> RectTransform::worldCorners() const {
+  auto c = localCorners();
+  Affine2 m = transform().localToWorld();
+  for (auto& p : c) p = m.Apply(p);
+  return c;
+}
+
+Rect RectTransform::screenRect() const {
+  auto c = worldCorners();
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (auto& p : c) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Vec2 RectTransform::ScreenToLocalPoint(Vec2 screen) const { return transform().worldToLocal().Apply(screen); }
+
+bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
+  Affine2 m = transform().localToWorld();
+  if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return false;  // collapsed to nothing (scale 0)
+  return rect().Contains(m.Inverse().Apply(screen));
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  if (!std::isfinite(size)) return;
+  int a = axis == Axis::Horizontal ? 0 : 1;
+  Sync();
+  Rect pr = parentRect();
+  float parentSize = a == 0 ? pr.width : pr.height;
+  At(sizeDelta_, a) = size - parentSize * (At(anchorMax_, a) - At(anchorMin_, a));
+  Changed(true);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+  if (!std::isfinite(inset) || !std::isfinite(size)) return;
+  int a = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+  bool end = edge == Edge::Top || edge == Edge::Right;
+  Sync();
+  float anchor = end ? 1.0f : 0.0f;
+  At(anchorMin_, a) = anchor;
+  At(anchorMax_, a) = anchor;
+  At(sizeDelta_, a) = size;
+  float p = At(pivot_, a);
+  At(anchoredPosition_, a) = end ? -inset - size * (1 - p) : inset + size * p;
+  Changed(true);
+}
+
+Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
+
+}  // namespace platform

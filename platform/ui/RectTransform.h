@@ -1,0 +1,85 @@
+#pragma once
+#include <array>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace platform {
+
+class Canvas;
+
+// The layout rectangle of a UI object. Its rect follows the parent's rect
+// through the anchors; it writes its object's Transform local position so
+// that transform().position() is the pivot point in canvas space (screen
+// pixels: a root canvas sits at the screen centre, scaled by its scale
+// factor). Moving the Transform directly moves the anchored position with it.
+// Rotation and scale of the Transform stay free for tweens.
+class RectTransform : public Component {
+ public:
+  enum class Axis { Horizontal, Vertical };
+  enum class Edge { Left, Right, Top, Bottom };
+
+  Vec2 anchorMin() const { return anchorMin_; }
+  void setAnchorMin(Vec2 v);
+  Vec2 anchorMax() const { return anchorMax_; }
+  void setAnchorMax(Vec2 v);
+  Vec2 pivot() const { return pivot_; }
+  void setPivot(Vec2 v);
+  // The pivot relative to the anchor reference point, in parent units.
+  Vec2 anchoredPosition() const;
+  void setAnchoredPosition(Vec2 v);
+  // Size beyond the distance between the anchors.
+  Vec2 sizeDelta() const { return sizeDelta_; }
+  void setSizeDelta(Vec2 v);
+  // The lower-left and upper-right corners relative to the anchors.
+  Vec2 offsetMin() const;
+  void setOffsetMin(Vec2 v);
+  Vec2 offsetMax() const;
+  void setOffsetMax(Vec2 v);
+  // Sets anchors, pivot and size in one go, without intermediate layout.
+  void SetLayout(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 anchoredPosition, Vec2 sizeDelta);
+
+  // The rectangle in this object's local space (origin at the pivot).
+  Rect rect() const;
+  // The parent's rect in the parent's local space (empty without a parent rect).
+  Rect parentRect() const;
+  RectTransform* parentRectTransform() const;
+
+  // Corners in the order lower-left, upper-left, upper-right, lower-right.
+  std::array<Vec2, 4> localCorners() const;
+  std::array<Vec2, 4> worldCorners() const;  // canvas space = screen pixels
+  // Axis-aligned bounds of the world corners.
+  Rect screenRect() const;
+  bool ContainsScreenPoint(Vec2 screen) const;
+  Vec2 ScreenToLocalPoint(Vec2 screen) const;
+
+  void SetSizeWithCurrentAnchors(Axis axis, float size);
+  // Pins the rect to one parent edge at `inset` with `size` along that axis.
+  void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+
+  // The nearest canvas at or above this object.
+  Canvas* canvas() const;
+
+  // Recomputes the Transform's local position from the parent's rect; with
+  // `children`, also every RectTransform below (their anchors follow this rect).
+  void Apply(bool children = true);
+
+ protected:
+  void OnAttached() override;
+
+ private:
+  Vec2 AnchorReference(const Rect& parent) const;
+  // Adopts a Transform position that someone else wrote since our last write.
+  void Sync() const;
+  void Changed(bool sizeChanged);
+
+  Vec2 anchorMin_{0.5f, 0.5f};
+  Vec2 anchorMax_{0.5f, 0.5f};
+  Vec2 pivot_{0.5f, 0.5f};
+  mutable Vec2 anchoredPosition_{};
+  Vec2 sizeDelta_{100, 100};
+  mutable Vec2 lastWritten_{};
+  mutable bool written_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Run {
+  int code;
+  std::string out;
+};
+
+// Runs the game executable with a shell command line; stdout only.
+Run RunGame(const std::string& args) {
+  std::string cmd = std::string(PLONQ_EXE) + " " + args + " 2>/dev/null";
+  Run r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(CliTest, HelpAndVersionAnswerAndExitZero) {
+  auto help = RunGame("--help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("Usage: plonq"), std::string::npos);
+  auto ver = RunGame("-v");
+  EXPECT_EQ(ver.code, 0);
+  EXPECT_EQ(ver.out.rfind("plonq ", 0), 0u);
+}
+
+TEST(CliTest, BadFlagExitsTwo) {
+  EXPECT_EQ(RunGame("--nope").code, 2);
+  EXPECT_EQ(RunGame("--seconds abc").code, 2);
+}
+
+TEST(CliTest, HeadlessRunPrintsTheSummaryLine) {
+  auto dir = std::filesystem::temp_directory_path() / "plonq-cli-test";
+  std::filesystem::remove_all(dir);
+  auto r = RunGame("--headless --autoplay --seconds 2 --speed 0 --seed 1 --data-dir " + dir.string());
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(r.code, 0);
+  for (const char* key : {"coins=", "money=", "balls=", "drops=", "frames=", "frame_ms="})
+    EXPECT_NE(r.out.find(key), std::string::npos) << key << " missing in: " << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "one line";
+}
+
+}  // namespace

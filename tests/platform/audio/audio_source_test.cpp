@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/NullAudioDevice.h"
+#include "platform/audio/SdlAudioDevice.h"
+#include "platform/engine/Context.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "tests/platform/resources/test_folders.h"
+
+namespace {
+using platform::AudioClip;
+using platform::AudioMixer;
+using platform::AudioSource;
+using platform::Engine;
+using platform::NullAudioDevice;
+using plonq_test::LogCapture;
+
+constexpr double kFrame = 1.0 / 60;
+
+// A clip of `samples` samples all at `level`.
+std::shared_ptr<const AudioClip> Flat(const char* name, float seconds, float level = 0.5f) {
+  AudioClip::Spec s;
+  s.waveform = AudioClip::Waveform::Square;
+  s.frequency = 1;  // stays in the first half-period: a constant level
+  s.length = seconds;
+  s.volume = level;
+  s.envelope = {0, 0, 1, 0};
+  return AudioClip::Synthesize(name, s);
+}
+
+TEST(AudioMixer, SumsVoicesLoopsAndDropsFinishedOneShots) {
+  AudioMixer mixer;
+  auto shortClip = Flat("short", 4 / 44100.0f, 0.25f);  // 4 samples
+  auto loopClip = Flat("loop", 3 / 44100.0f, 0.5f);     // 3 samples
+  auto once = mixer.Play(shortClip, 1.0f, false);
+  auto looped = mixer.Play(loopClip, 0.5f, true);
+  float out[10];
+  mixer.Mix(out, 10);
+  for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(out[i], 0.25f + 0.25f) << i;
+  for (int i = 4; i < 10; ++i) EXPECT_FLOAT_EQ(out[i], 0.25f) << "the loop wraps on: " << i;
+  EXPECT_FALSE(mixer.IsActive(once));
+  EXPECT_TRUE(mixer.IsActive(looped));
+
+  mixer.SetPaused(looped, true);
+  mixer.Mix(out, 4);
+  EXPECT_FLOAT_EQ(out[0], 0.0f);
+  mixer.SetPaused(looped, false);
+  for (int i = 0; i < 6; ++i) mixer.Play(loopClip, 1.0f, true);
+  mixer.Mix(out, 2);
+  EXPECT_FLOAT_EQ(out[0], 1.0f) << "the sum is clamped";
+  mixer.StopAll();
+  EXPECT_EQ(mixer.voiceCount(), 0u);
+  EXPECT_EQ(mixer.Play(nullptr, 1, false), 0u);
+}
+
+class AudioSourceTest : public ::testing::Test {
+ protected:
+  AudioSourceTest() {
+    auto owned = std::make_unique<NullAudioDevice>();
+    device = owned.get();
+    platform::Context::Set<platform::AudioDevice>(std::move(owned));
+    source = engine.scene().CreateObject("speaker")->AddComponent<AudioSource>();
+  }
+  ~AudioSourceTest() override { platform::Context::Remove<platform::AudioDevice>(); }
+  void RunFor(double seconds) {
+    for (double t = 0; t < seconds - 1e-9; t += kFrame) engine.Step(kFrame);
+  }
+  Engine engine;
+  NullAudioDevice* device;
+  AudioSource* source;
+};
+
+TEST_F(AudioSourceTest, IsPlayingFollowsTheClipLengthOnGameTime) {
+  source->clip = Flat("half", 0.5f);
+  source->Play();
+  EXPECT_TRUE(source->isPlaying());
+  ASSERT_EQ(device->live().size(), 1u);
+  EXPECT_EQ(device->live()[0].clip, "half");
+  RunFor(0.4);
+  EXPECT_TRUE(source->isPlaying());
+  RunFor(0.2);
+  EXPECT_FALSE(source->isPlaying());
+
+  // Slowed game time: the clip lasts longer in real time.
+  platform::Time::setTimeScale(0.5f);
+  source->Play();
+  RunFor(0.8);
+  EXPECT_TRUE(source->isPlaying());
+  RunFor(0.4);
+  EXPECT_FALSE(source->isPlaying());
+  platform::Time::setTimeScale(1);
+}
+
+TEST_F(AudioSourceTest, ALoopPlaysUntilStopped) {
+  source->clip = Flat("bgm", 0.25f);
+  source->loop = true;
+  source->Play();
+  RunFor(2.1);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(device->live()[0].loop);
+  EXPECT_NEAR(source->time(), 0.1, 0.02);
+  source->Stop();
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_TRUE(device->live().empty());
+}
+
+TEST_F(AudioSourceTest, OneShotsAreTrackedEachOnTheirOwn) {
+  source->PlayOneShot(Flat("a", 0.2f));
+  RunFor(0.1);
+  source->PlayOneShot(Flat("b", 0.3f), 0.5f);
+  EXPECT_FLOAT_EQ(device->live().back().volume, 0.5f);
+  RunFor(0.15);
+  EXPECT_TRUE(source->isPlaying()) << "b still sounds after a ended";
+  RunFor(0.2);
+  EXPECT_FALSE(source->isPlaying());
+  source->PlayOneShot(nullptr);
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, PauseHoldsTheClipAndItsOneShots) {
+  source->clip = Flat("clip", 0.5f);
+  source->Play();
+  source->PlayOneShot(Flat("shot", 0.3f));
+  RunFor(0.2);
+  source->Pause();
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_TRUE(source->isPaused());
+  const float at = source->time();
+  RunFor(1.0);
+  EXPECT_FLOAT_EQ(source->time(), at);
+  source->UnPause();
+  EXPECT_TRUE(source->isPlaying());
+  RunFor(0.2);
+  EXPECT_TRUE(source->isPlaying()) << "0.4 s of 0.5 played";
+  RunFor(0.15);
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, MuteAndVolumeReachTheDeviceOnUpdate) {
+  source->clip = Flat("clip", 5);
+  source->loop = true;
+  source->volume = 0.8f;
+  source->Play();
+  EXPECT_FLOAT_EQ(device->live()[0].volume, 0.8f);
+  source->mute = true;
+  engine.Step(kFrame);
+  EXPECT_FLOAT_EQ(device->live()[0].volume, 0.0f);
+  EXPECT_TRUE(source->isPlaying()) << "muted is still playing";
+  source->mute = false;
+  source->volume = 3;  // clamped
+  engine.Step(kFrame);
+  EXPECT_FLOAT_EQ(device->live()[0].volume, 1.0f);
+}
+
+TEST_F(AudioSourceTest, DisablingOrDestroyingTheObjectStopsItsSound) {
+  source->clip = Flat("clip", 5);
+  source->Play();
+  source->PlayOneShot(Flat("shot", 5));
+  source->gameObject().SetActive(false);
+  EXPECT_TRUE(device->live().empty());
+  EXPECT_FALSE(source->isPlaying());
+
+  auto* other = engine.scene().CreateObject("other")->AddComponent<AudioSource>();
+  other->clip = Flat("clip", 5);
+  other->Play();
+  engine.scene().Destroy(&other->gameObject());
+  engine.Step(kFrame);
+  EXPECT_TRUE(device->live().empty());
+}
+
+TEST(AudioSourceWithoutDevice, TimingWorksWithNoDeviceAtAll) {
+  platform::Context::Remove<platform::AudioDevice>();
+  Engine engine;
+  auto* s = engine.scene().CreateObject("s")->AddComponent<AudioSource>();
+  s->clip = Flat("c", 0.1f);
+  s->Play();
+  EXPECT_TRUE(s->isPlaying());
+  for (int i = 0; i < 10; ++i) engine.Step(kFrame);
+  EXPECT_FALSE(s->isPlaying());
+}
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(AudioDevice, MutedOrHeadlessRunsGetTheNullDevice) {
+  EXPECT_TRUE(platform::AudioDevice::Create(true, false)->isNull());
+  EXPECT_TRUE(platform::AudioDevice::Create(false, true)->isNull());
+}
+
+TEST(AudioDevice, ADeviceThatCannotOpenFallsBackWithOneLogLine) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  LogCapture log;
+  auto dev = platform::AudioDevice::Create(false, false);
+  ASSERT_TRUE(dev);
+  EXPECT_TRUE(dev->isNull());
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// SDL's dummy driver runs the real callback path without sound hardware.
+TEST(AudioDevice, TheSdlDeviceMixesInItsCallback) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  std::string error;
+  auto dev = platform::SdlAudioDevice::Open(error);
+  if (!dev) GTEST_SKIP() << "SDL dummy audio unavailable: " << error;
+  auto voice = dev->Play(Flat("loop", 0.1f), 1.0f, true);
+  EXPECT_NE(voice, 0u);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (dev->callbacks() < 3 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GE(dev->callbacks(), 3u);
+  dev->SetVolume(voice, 0.5f);
+  dev->Stop(voice);
+  dev->Stop(voice);  // a stale id is harmless
+}
+
+}  // namespace

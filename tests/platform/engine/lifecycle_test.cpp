@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+class Probe : public Behaviour {
+ public:
+  explicit Probe(std::string n) : n_(std::move(n)) {}
+  void Awake() override { g_log.push_back(n_ + ".Awake"); }
+  void OnEnable() override { g_log.push_back(n_ + ".OnEnable"); }
+  void Start() override { g_log.push_back(n_ + ".Start"); }
+  void Update() override { g_log.push_back(n_ + ".Update"); }
+  void OnDisable() override { g_log.push_back(n_ + ".OnDisable"); }
+  void OnDestroy() override { g_log.push_back(n_ + ".OnDestroy"); }
+
+ private:
+  std::string n_;
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_log.clear(); }
+  Engine engine;
+  Scene& scene = engine.scene();
+};
+
+TEST_F(LifecycleTest, BuiltSceneWakesEverythingBeforeAnyStartAndStartsBeforeFirstUpdate) {
+  {
+    Scene::BuildScope build(scene);
+    scene.CreateObject("a")->AddComponent<Probe>("a");
+    scene.CreateObject("b")->AddComponent<Probe>("b");
+    EXPECT_TRUE(g_log.empty()) << "wakes wait for the end of the build";
+  }
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+  g_log.clear();
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update"}));
+  g_log.clear();
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Update", "b.Update"})) << "start runs once";
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationOnly) {
+  GameObject* go = scene.CreateObject("late");
+  go->SetActive(false);
+  go->AddComponent<Probe>("p");
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(g_log.empty());
+  go->SetActive(true);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+  go->SetActive(false);
+  go->SetActive(true);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ParentDeactivationDisablesChildrenAndKeepsTheirOwnFlag) {
+  GameObject* parent = scene.CreateObject("parent");
+  GameObject* child = scene.CreateObject("child", &parent->transform());
+  child->AddComponent<Probe>("c");
+  engine.Step(1.0 / 60);
+  g_log.clear();
+  parent->SetActive(false);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"c.OnDisable"}));
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_FALSE(child->activeInHierarchy());
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(g_log.size(), 1u) << "no Update while the parent is inactive";
+  parent->SetActive(true);
+  EXPECT_EQ(g_log.back(), "c.OnEnable");
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourIsAwokenButNotStartedUntilEnabled) {
+  GameObject* go = scene.CreateObject("x");
+  auto* p = go->AddComponent<Probe>("p");
+  p->setEnabled(false);  // already awake: added outside a build
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.OnDisable"}));
+  g_log.clear();
+  {
+    Scene::BuildScope build(scene);
+    auto* q = scene.CreateObject("y")->AddComponent<Probe>("q");
+    q->setEnabled(false);
+  }
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"q.Awake"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsGoNull) {
+  GameObject* parent = scene.CreateObject("parent");
+  GameObject* child = scene.CreateObject("child", &parent->transform());
+  child->AddComponent<Probe>("c");
+  parent->AddComponent<Probe>("p");
+  engine.Step(1.0 / 60);
+  Ref<GameObject> ref(child);
+  g_log.clear();
+  scene.Destroy(parent);
+  EXPECT_TRUE(g_log.empty());
+  EXPECT_TRUE(ref) << "still there until the frame ends";
+  engine.Step(1.0 / 60);
+  // Updates of this frame skip the doomed objects; disable and destroy come at its end.
+  EXPECT_EQ(g_log, (std::vector<std::string>{"c.OnDisable", "p.OnDisable", "c.OnDestroy", "p.OnDestroy"}));
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(scene.objectCount(), 0u);
+  EXPECT_EQ(scene.Find("child"), nullptr);
+}
+
+class Thrower : public Behaviour {
+ public:
+  void Update() override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(LifecycleTest, AThrowingHookIsLoggedAndTheOthersStillRun) {
+  scene.CreateObject("t")->AddComponent<Thrower>();
+  scene.CreateObject("p")->AddComponent<Probe>("p");
+  std::vector<std::string> errors;
+  auto old = Log::SetSink([&](Log::Level l, std::string_view m) {
+    if (l == Log::Level::Error) errors.emplace_back(m);
+  });
+  engine.Step(1.0 / 60);
+  Log::SetSink(old);
+  EXPECT_EQ(g_log.back(), "p.Update");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("boom"), std::string::npos);
+}
+
+TEST_F(LifecycleTest, TemplatesInstantiateAwakeCopies) {
+  scene.RegisterTemplate("probe", [](Scene& s, Transform* parent) {
+    GameObject* go = s.CreateObject("copy", parent);
+    go->AddComponent<Probe>("copy");
+    return go;
+  });
+  GameObject* a = scene.Instantiate("probe");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"copy.Awake", "copy.OnEnable"}));
+  EXPECT_EQ(scene.Instantiate("missing"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "platform/pool/Pools.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/pool/IPoolable.h"
+#include "tests/platform/resources/test_folders.h"
+
+namespace {
+using platform::Engine;
+using platform::GameObject;
+using platform::Pools;
+using platform::Scene;
+using platform::Transform;
+using platform::Vec3;
+using plonq_test::LogCapture;
+
+constexpr double kFrame = 1.0 / 60;
+
+// Records its lifecycle and pool calls into a shared journal.
+struct Coin : platform::Behaviour, platform::IPoolable {
+  std::vector<std::string>* journal = nullptr;
+  void Note(const char* what) {
+    if (journal) journal->push_back(what);
+  }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnSpawned() override { Note("OnSpawned"); }
+  void OnDespawned() override { Note("OnDespawned"); }
+};
+struct Sparkle : platform::Component, platform::IPoolable {
+  int spawned = 0, despawned = 0;
+  void OnSpawned() override { ++spawned; }
+  void OnDespawned() override { ++despawned; }
+};
+
+class PoolsTest : public ::testing::Test {
+ protected:
+  PoolsTest() : pools(engine.scene()) {
+    engine.scene().RegisterTemplate("Coin", [this](Scene& s, Transform* parent) {
+      GameObject* go = s.CreateObject("Coin", parent);
+      go->AddComponent<Coin>()->journal = &journal;
+      s.CreateObject("Sparkle", &go->transform())->AddComponent<Sparkle>();
+      ++built;
+      return go;
+    });
+  }
+  // Declared first: the engine's teardown still calls into the journal.
+  std::vector<std::string> journal;
+  int built = 0;
+  Engine engine;
+  Pools pools;
+};
+
+TEST_F(PoolsTest, ADespawnedCopyIsReusedBeforeANewOneIsBuilt) {
+  ASSERT_TRUE(pools.Create("coins", "Coin"));
+  GameObject* a = pools.Spawn("coins", Vec3{1, 2, 0});
+  ASSERT_TRUE(a);
+  EXPECT_TRUE(a->activeInHierarchy());
+  EXPECT_EQ(pools.spawnedCount("coins"), 1);
+  EXPECT_EQ(pools.availableCount("coins"), 0);
+  pools.Despawn(a);
+  EXPECT_FALSE(a->activeSelf());
+  EXPECT_EQ(pools.spawnedCount("coins"), 0);
+  EXPECT_EQ(pools.availableCount("coins"), 1);
+
+  GameObject* b = pools.Spawn("coins", Vec3{5, 6, 0});
+  EXPECT_EQ(b, a);
+  EXPECT_EQ(built, 1);
+  GameObject* c = pools.Spawn("coins");
+  EXPECT_NE(c, a);
+  EXPECT_EQ(built, 2);
+  EXPECT_EQ(pools.spawnedCount("coins"), 2);
+  EXPECT_EQ(pools.PoolOf(c), "coins");
+}
+
+TEST_F(PoolsTest, SpawnPlacesTheCopyUnderItsParentAtTheWorldPosition) {
+  pools.Create("coins", "Coin");
+  GameObject* board = engine.scene().CreateObject("Board");
+  board->transform().setPosition({10, 0, 0});
+  GameObject* coin = pools.Spawn("coins", &board->transform(), Vec3{12, 3, 0});
+  ASSERT_TRUE(coin);
+  EXPECT_EQ(coin->transform().parent(), &board->transform());
+  EXPECT_EQ(coin->transform().position(), (Vec3{12, 3, 0}));
+  EXPECT_EQ(coin->transform().localPosition(), (Vec3{2, 3, 0}));
+  pools.Despawn(coin);
+  EXPECT_NE(coin->transform().parent(), &board->transform()) << "parked with its pool, not the board";
+}
+
+TEST_F(PoolsTest, PreloadedCopiesWakeOnlyWhenFirstSpawned) {
+  ASSERT_TRUE(pools.Create("coins", "Coin", 3));
+  EXPECT_EQ(pools.availableCount("coins"), 3);
+  EXPECT_EQ(built, 3);
+  engine.Step(kFrame);
+  EXPECT_TRUE(journal.empty()) << "no Awake for a copy on the shelf";
+  pools.Spawn("coins");
+  EXPECT_EQ(journal, (std::vector<std::string>{"Awake", "OnEnable", "OnSpawned"}));
+  EXPECT_EQ(built, 3);
+}
+
+TEST_F(PoolsTest, PoolablesOnTheObjectAndItsChildrenHearEachSpawnAndDespawnOnce) {
+  pools.Create("coins", "Coin");
+  GameObject* coin = pools.Spawn("coins");
+  auto* sparkle = coin->GetComponentInChildren<Sparkle>();
+  ASSERT_TRUE(sparkle);
+  journal.clear();
+  pools.Despawn(coin);
+  pools.Despawn(coin);  // twice: harmless
+  EXPECT_EQ(journal, (std::vector<std::string>{"OnDespawned", "OnDisable"}));
+  EXPECT_EQ(sparkle->despawned, 1);
+  pools.Spawn("coins");
+  EXPECT_EQ(sparkle->spawned, 2);
+}
+
+TEST_F(PoolsTest, APooledObjectDestroyedElsewhereLeavesItsPool) {
+  pools.Create("coins", "Coin", 1);
+  GameObject* spawned = pools.Spawn("coins");
+  GameObject* extra = pools.Spawn("coins");
+  pools.Despawn(extra);
+  engine.scene().Destroy(spawned);
+  // Still in this frame: the dying copy no longer counts.
+  EXPECT_EQ(pools.spawnedCount("coins"), 0);
+  EXPECT_FALSE(pools.IsSpawned(spawned));
+  pools.Despawn(spawned);  // despawning a dying copy does nothing
+  engine.Step(kFrame);
+
+  // A parked copy destroyed (here with the pool's own root) is dropped too.
+  Transform* parkedParent = extra->transform().parent();
+  ASSERT_TRUE(parkedParent);
+  engine.scene().Destroy(&parkedParent->gameObject());
+  engine.Step(kFrame);
+  EXPECT_EQ(pools.availableCount("coins"), 0);
+  const int before = built;
+  GameObject* fresh = pools.Spawn("coins");
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(built, before + 1);
+  EXPECT_TRUE(fresh->activeInHierarchy());
+}
+
+TEST_F(PoolsTest, DespawningAnUnpooledObjectDestroysItWithALog) {
+  pools.Create("coins", "Coin");
+  GameObject* stray = engine.scene().CreateObject("Stray");
+  platform::Ref<GameObject> ref(stray);
+  LogCapture log;
+  pools.Despawn(stray);
+  EXPECT_EQ(log.Problems(), 1);
+  engine.Step(kFrame);
+  EXPECT_FALSE(ref);
+  pools.Despawn(nullptr);
+}
+
+TEST_F(PoolsTest, DespawnAllReturnsEverySpawnedCopy) {
+  pools.Create("coins", "Coin");
+  pools.Create("gems", [](Scene& s, Transform* parent) { return s.CreateObject("Gem", parent); });
+  for (int i = 0; i < 3; ++i) pools.Spawn("coins");
+  pools.Spawn("gems");
+  pools.DespawnAll("coins");
+  EXPECT_EQ(pools.spawnedCount("coins"), 0);
+  EXPECT_EQ(pools.availableCount("coins"), 3);
+  EXPECT_EQ(pools.spawnedCount("gems"), 1);
+  pools.DespawnAll();
+  EXPECT_EQ(pools.spawnedCount("gems"), 0);
+}
+
+TEST_F(PoolsTest, BadPoolsAndBuildersFailWithALog) {
+  LogCapture log;
+  EXPECT_FALSE(pools.Create("x", "NoSuchTemplate"));
+  EXPECT_TRUE(pools.Create("coins", "Coin"));
+  EXPECT_FALSE(pools.Create("coins", "Coin")) << "the name is taken";
+  EXPECT_FALSE(pools.Create("empty", Scene::TemplateBuilder{}));
+  EXPECT_EQ(pools.Spawn("nowhere"), nullptr);
+  pools.Create("nulls", [](Scene&, Transform*) -> GameObject* { return nullptr; });
+  EXPECT_EQ(pools.Spawn("nulls"), nullptr);
+  pools.Create("throws", [](Scene&, Transform*) -> GameObject* { throw std::runtime_error("boom"); });
+  EXPECT_EQ(pools.Spawn("throws"), nullptr);
+  EXPECT_GE(log.Problems(), 6);
+}
+
+TEST_F(PoolsTest, DestroyPoolRemovesEveryCopy) {
+  pools.Create("coins", "Coin", 2);
+  platform::Ref<GameObject> spawned(pools.Spawn("coins"));
+  pools.DestroyPool("coins");
+  EXPECT_FALSE(pools.Has("coins"));
+  engine.Step(kFrame);
+  EXPECT_FALSE(spawned);
+  EXPECT_EQ(engine.scene().FindIncludingInactive("Coin"), nullptr);
+}
+
+}  // namespace

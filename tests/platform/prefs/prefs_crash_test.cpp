@@ -1,0 +1,156 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <variant>
+
+#include "platform/engine/Log.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The writer's program: operation i on one of a few keys, with the type changing from one write of a
+// key to the next and a delete now and then, so the kill lands in every kind of write.
+constexpr int kKeys = 7;
+using Value = std::variant<std::monostate, std::int32_t, float, std::string>;
+
+std::string KeyOf(int i) { return "key " + std::to_string(i % kKeys); }
+
+Value ValueOf(int i) {
+  if (i % 11 == 10) return std::monostate{};  // delete
+  switch (i % 3) {
+    case 0:
+      return static_cast<std::int32_t>(i);
+    case 1:
+      return static_cast<float>(i) + 0.5f;
+    default:
+      return "value " + std::to_string(i);
+  }
+}
+
+bool Apply(PrefsStore& store, int i) {
+  const std::string key = KeyOf(i);
+  const Value value = ValueOf(i);
+  if (std::holds_alternative<std::monostate>(value)) return store.DeleteKey(key);
+  if (const auto* n = std::get_if<std::int32_t>(&value)) return store.SetInt(key, *n);
+  if (const auto* f = std::get_if<float>(&value)) return store.SetFloat(key, *f);
+  return store.SetString(key, std::get<std::string>(value));
+}
+
+// What the store must hold once operations 0..last have all returned.
+std::map<std::string, Value> ModelAfter(int last) {
+  std::map<std::string, Value> model;
+  for (int i = 0; i <= last; ++i) model[KeyOf(i)] = ValueOf(i);
+  return model;
+}
+
+bool Matches(const PrefsStore& store, const std::map<std::string, Value>& model) {
+  for (int k = 0; k < kKeys; ++k) {
+    const std::string key = KeyOf(k);
+    auto it = model.find(key);
+    const Value expected = it == model.end() ? Value{} : it->second;
+    if (std::holds_alternative<std::monostate>(expected)) {
+      if (store.HasKey(key)) return false;
+    } else if (const auto* n = std::get_if<std::int32_t>(&expected)) {
+      if (!store.HasKey(key) || store.GetInt(key, *n + 1) != *n) return false;
+    } else if (const auto* f = std::get_if<float>(&expected)) {
+      if (!store.HasKey(key) || store.GetFloat(key, *f + 1.0f) != *f) return false;
+    } else if (store.GetString(key, "\x01missing") != std::get<std::string>(expected)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Child side: write, and after each write has returned tell the parent its index.
+[[noreturn]] void RunWriter(const fs::path& path, int reportFd) {
+  Log::SetEnabled(false);
+  std::unique_ptr<PrefsStore> store = PrefsStore::Open(path);
+  if (!store) _exit(2);
+  for (int i = 0; i < 100000; ++i) {
+    if (!Apply(*store, i)) _exit(3);
+    if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+  }
+  _exit(0);
+}
+
+// A writer process is killed with SIGKILL at a random moment, from before its store is open to well
+// into its writes. The store must then open cleanly and hold every write the writer saw return; the
+// one write in flight at the kill may or may not be there.
+TEST(PrefsCrash, EveryWriteThatReturnedSurvivesSigkill) {
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::string pattern = (fs::temp_directory_path() / "plonq-crash-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path root = pattern;
+
+  constexpr int kRuns = 30;
+  int killedMidway = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const fs::path path = root / ("run" + std::to_string(run) + ".db");
+    const int waitForReports = std::uniform_int_distribution<int>(0, 60)(random);
+    const int extraMicroseconds = std::uniform_int_distribution<int>(0, 2000)(random);
+
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      RunWriter(path, fds[1]);
+    }
+    close(fds[1]);
+
+    int last = -1;
+    int reports = 0;
+    const auto readReport = [&] {
+      int index = 0;
+      ssize_t n;
+      do {
+        n = read(fds[0], &index, sizeof index);
+      } while (n < 0 && errno == EINTR);
+      if (n != static_cast<ssize_t>(sizeof index)) return false;
+      EXPECT_EQ(index, last + 1) << "reports come in order";
+      last = index;
+      ++reports;
+      return true;
+    };
+    while (reports < waitForReports && readReport()) {
+    }
+    usleep(static_cast<useconds_t>(extraMicroseconds));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    while (readReport()) {
+    }
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the writer stopped on its own, status " << status;
+    if (last >= 0) ++killedMidway;
+
+    std::unique_ptr<PrefsStore> store = PrefsStore::Open(path);
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(fs::exists(path.string() + ".bad")) << "a killed writer never leaves a damaged file";
+    EXPECT_TRUE(Matches(*store, ModelAfter(last)) || Matches(*store, ModelAfter(last + 1)))
+        << "last reported write " << last;
+  }
+  EXPECT_GT(killedMidway, kRuns / 2) << "most kills should land after some writes";
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+}
+
+}  // namespace
+}  // namespace platform

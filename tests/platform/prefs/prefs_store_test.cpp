@@ -1,0 +1,458 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class QuietLog {
+ public:
+  QuietLog() : old_(Log::SetSink([this](Log::Level, std::string_view text) { lines.emplace_back(text); })) {}
+  ~QuietLog() { Log::SetSink(old_); }
+  std::vector<std::string> lines;
+
+ private:
+  Log::Sink old_;
+};
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Straight SQL on the file, bypassing the store, to look at or tamper with what it wrote.
+class RawDb {
+ public:
+  explicit RawDb(const fs::path& path) { sqlite3_open(path.c_str(), &db_); }
+  ~RawDb() { sqlite3_close(db_); }
+  RawDb(const RawDb&) = delete;
+  RawDb& operator=(const RawDb&) = delete;
+  int Exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+  std::string Text(const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    std::string out = "<error>";
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+      const int rc = sqlite3_step(statement);
+      if (rc == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(statement, 0);
+        out = text ? reinterpret_cast<const char*>(text) : "<null>";
+      } else if (rc == SQLITE_DONE) {
+        out = "<none>";
+      }
+    }
+    sqlite3_finalize(statement);
+    return out;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+class PrefsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "plonq-prefs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    path_ = root_ / "prefs.db";
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  std::unique_ptr<PrefsStore> Open() {
+    std::unique_ptr<PrefsStore> store = PrefsStore::Open(path_);
+    EXPECT_TRUE(store) << "cannot open " << path_;
+    return store;
+  }
+  fs::path Bad() const { return path_.string() + ".bad"; }
+  fs::path root_;
+  fs::path path_;
+};
+
+// ---- values ----
+
+const std::int32_t kInts[] = {std::numeric_limits<std::int32_t>::min(), -1, 0, 1,
+                              std::numeric_limits<std::int32_t>::max()};
+const float kFloats[] = {0.0f,
+                         -0.0f,
+                         1.5f,
+                         -3.25e-20f,
+                         0.1f,
+                         std::numeric_limits<float>::denorm_min(),
+                         std::numeric_limits<float>::max(),
+                         std::numeric_limits<float>::lowest(),
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(),
+                         std::numeric_limits<float>::quiet_NaN()};
+const std::string kStrings[] = {
+    "", "plain", std::string("nul\0inside", 10), "\xff\xfe not utf-8", "ünïcødé 🎮", std::string(100000, 'L')};
+
+void SetAllTypes(PrefsStore& store) {
+  for (std::size_t i = 0; i < std::size(kInts); ++i)
+    EXPECT_TRUE(store.SetInt("i" + std::to_string(i), kInts[i]));
+  for (std::size_t i = 0; i < std::size(kFloats); ++i) {
+    EXPECT_TRUE(store.SetFloat("f" + std::to_string(i), kFloats[i]));
+  }
+  for (std::size_t i = 0; i < std::size(kStrings); ++i) {
+    EXPECT_TRUE(store.SetString("s" + std::to_string(i), kStrings[i]));
+  }
+}
+
+void ExpectAllTypes(const PrefsStore& store) {
+  for (std::size_t i = 0; i < std::size(kInts); ++i)
+    EXPECT_EQ(store.GetInt("i" + std::to_string(i), 7), kInts[i]);
+  for (std::size_t i = 0; i < std::size(kFloats); ++i) {
+    const float got = store.GetFloat("f" + std::to_string(i), 7.0f);
+    if (std::isnan(kFloats[i])) {
+      EXPECT_TRUE(std::isnan(got)) << i;
+    } else {
+      EXPECT_TRUE(SameBits(got, kFloats[i])) << i << ": " << got << " vs " << kFloats[i];
+    }
+  }
+  for (std::size_t i = 0; i < std::size(kStrings); ++i) {
+    EXPECT_EQ(store.GetString("s" + std::to_string(i), "default"), kStrings[i]) << i;
+  }
+}
+
+TEST_F(PrefsStoreTest, EveryTypeRoundTripsExactlyInMemoryAndAcrossReopen) {
+  {
+    std::unique_ptr<PrefsStore> memory = PrefsStore::OpenInMemory();
+    ASSERT_TRUE(memory);
+    SetAllTypes(*memory);
+    ExpectAllTypes(*memory);
+    EXPECT_TRUE(memory->Save());
+    EXPECT_FALSE(PrefsStore::OpenInMemory()->HasKey("i0")) << "in-memory stores share nothing";
+    EXPECT_FALSE(PrefsStore::Open(":memory:")->HasKey("i0"));
+    EXPECT_FALSE(fs::exists(":memory:"));
+  }
+  {
+    std::unique_ptr<PrefsStore> store = Open();
+    ASSERT_TRUE(store);
+    SetAllTypes(*store);
+    ExpectAllTypes(*store);
+  }
+  std::unique_ptr<PrefsStore> reopened = Open();
+  ASSERT_TRUE(reopened);
+  ExpectAllTypes(*reopened);
+}
+
+TEST_F(PrefsStoreTest, MissingKeysGiveTheDefault) {
+  std::unique_ptr<PrefsStore> store = PrefsStore::OpenInMemory();
+  EXPECT_FALSE(store->HasKey("nothing"));
+  EXPECT_EQ(store->GetInt("nothing"), 0);
+  EXPECT_EQ(store->GetInt("nothing", -5), -5);
+  EXPECT_EQ(store->GetFloat("nothing", 2.5f), 2.5f);
+  EXPECT_EQ(store->GetString("nothing"), "");
+  EXPECT_EQ(store->GetString("nothing", "dflt"), "dflt");
+}
+
+// Keys go into SQL only as bound parameters, so none of these may break the table or collide.
+TEST_F(PrefsStoreTest, OddKeysAreStoredVerbatim) {
+  const std::string keys[] = {
+      "",
+      " ",
+      "with space",
+      "trailing space ",
+      "a",
+      "A",
+      std::string("a\0b", 3),
+      "quote's",
+      "\"double\"",
+      "'; DROP TABLE prefs; --",
+      "\"); DELETE FROM prefs; --",
+      "%_*?[]",
+      "back\\slash",
+      "new\nline\ttab",
+      "ключ",
+      "🎮 key",
+      std::string(5000, 'k'),
+  };
+  {
+    std::unique_ptr<PrefsStore> store = Open();
+    ASSERT_TRUE(store);
+    for (std::size_t i = 0; i < std::size(keys); ++i)
+      ASSERT_TRUE(store->SetInt(keys[i], static_cast<int>(i)));
+  }
+  std::unique_ptr<PrefsStore> store = Open();
+  ASSERT_TRUE(store);
+  for (std::size_t i = 0; i < std::size(keys); ++i) {
+    EXPECT_EQ(store->GetInt(keys[i], -1), static_cast<int>(i)) << "key #" << i;
+  }
+  EXPECT_FALSE(store->HasKey("b"));
+  EXPECT_EQ(RawDb(path_).Text("SELECT count(*) FROM prefs"), std::to_string(std::size(keys)));
+}
+
+TEST_F(PrefsStoreTest, GetterOfAnotherTypeReturnsItsDefault) {
+  std::unique_ptr<PrefsStore> store = Open();
+  ASSERT_TRUE(store);
+  store->SetInt("int", 5);
+  store->SetFloat("float", 5.0f);
+  store->SetString("string", "5");
+  for (int pass = 0; pass < 2; ++pass) {  // the type survives a reopen
+    SCOPED_TRACE(pass == 0 ? "fresh" : "reopened");
+    EXPECT_EQ(store->GetFloat("int", -1.0f), -1.0f);
+    EXPECT_EQ(store->GetString("int", "d"), "d");
+    EXPECT_EQ(store->GetInt("float", -1), -1);
+    EXPECT_EQ(store->GetString("float", "d"), "d");
+    EXPECT_EQ(store->GetInt("string", -1), -1);
+    EXPECT_EQ(store->GetFloat("string", -1.0f), -1.0f);
+    EXPECT_TRUE(store->HasKey("int") && store->HasKey("float") && store->HasKey("string"));
+    store.reset();
+    store = Open();
+    ASSERT_TRUE(store);
+  }
+}
+
+TEST_F(PrefsStoreTest, SettingAnotherTypeReplacesTheKey) {
+  {
+    std::unique_ptr<PrefsStore> store = Open();
+    ASSERT_TRUE(store);
+    store->SetInt("k", 1);
+    store->SetString("k", "now text");
+    EXPECT_EQ(store->GetInt("k", -1), -1);
+  }
+  std::unique_ptr<PrefsStore> store = Open();
+  EXPECT_EQ(store->GetString("k"), "now text");
+  EXPECT_EQ(store->GetInt("k", -1), -1);
+  RawDb raw(path_);
+  EXPECT_EQ(raw.Text("SELECT count(*) FROM prefs"), "1") << "one row per key";
+  EXPECT_EQ(raw.Text("SELECT type FROM prefs WHERE key = 'k'"), "string");
+}
+
+TEST_F(PrefsStoreTest, DeleteKeyAndDeleteAllPersist) {
+  {
+    std::unique_ptr<PrefsStore> store = Open();
+    ASSERT_TRUE(store);
+    for (const char* key : {"a", "b", "c"}) store->SetInt(key, 1);
+    EXPECT_TRUE(store->DeleteKey("b"));
+    EXPECT_TRUE(store->DeleteKey("never there"));
+    EXPECT_FALSE(store->HasKey("b"));
+    EXPECT_EQ(store->GetInt("b", -1), -1);
+  }
+  {
+    std::unique_ptr<PrefsStore> store = Open();
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->HasKey("a"));
+    EXPECT_FALSE(store->HasKey("b"));
+    EXPECT_TRUE(store->HasKey("c"));
+    EXPECT_TRUE(store->DeleteAll());
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_TRUE(store->SetInt("after", 2)) << "the store works on after DeleteAll";
+  }
+  std::unique_ptr<PrefsStore> store = Open();
+  EXPECT_FALSE(store->HasKey("a"));
+  EXPECT_FALSE(store->HasKey("c"));
+  EXPECT_EQ(store->GetInt("after"), 2);
+}
+
+TEST_F(PrefsStoreTest, AWriteIsOnDiskWhenTheSetterReturns) {
+  std::unique_ptr<PrefsStore> writer = Open();
+  ASSERT_TRUE(writer);
+  ASSERT_TRUE(writer->SetString("level", "7"));
+  ASSERT_TRUE(writer->SetInt("coins", 120));
+  ASSERT_TRUE(writer->SetInt("coins", 130));
+  // Another connection sees it while the writer is still open; nothing waits for a close or Save().
+  std::unique_ptr<PrefsStore> reader = Open();
+  ASSERT_TRUE(reader);
+  EXPECT_EQ(reader->GetString("level"), "7");
+  EXPECT_EQ(reader->GetInt("coins"), 130);
+  RawDb raw(path_);
+  EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
+}
+
+TEST_F(PrefsStoreTest, CreatesMissingFoldersAndFailsCleanlyWhereNoFileCanBe) {
+  path_ = root_ / "deep" / "er" / "prefs.db";
+  EXPECT_TRUE(Open());
+  QuietLog log;
+  WriteAll(root_ / "file", "x");
+  EXPECT_FALSE(PrefsStore::Open(root_ / "file" / "prefs.db")) << "parent is a file";
+  // A folder where the file should be is not damage: it must not be moved aside.
+  fs::create_directories(root_ / "folder.db" / "inside");
+  EXPECT_FALSE(PrefsStore::Open(root_ / "folder.db"));
+  EXPECT_TRUE(fs::is_directory(root_ / "folder.db" / "inside"));
+  EXPECT_FALSE(fs::exists(root_ / "folder.db.bad"));
+  EXPECT_FALSE(log.lines.empty());
+}
+
+// ---- damaged files ----
+
+TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
+  // Fills a healthy store large enough to span several pages, then closes it.
+  const auto healthy = [this] {
+    std::unique_ptr<PrefsStore> store = PrefsStore::Open(path_);
+    for (int i = 0; i < 300; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'v'));
+  };
+  const auto smash = [this](std::size_t offset, std::size_t size, char byte) {
+    std::string bytes = ReadAll(path_);
+    ASSERT_GE(bytes.size(), offset + size);
+    bytes.replace(offset, size, std::string(size, byte));
+    WriteAll(path_, bytes);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+  };
+  const Case cases[] = {
+      {"plain text", [this] { WriteAll(path_, "this is not a database, only some text that sits here"); }},
+      {"random bytes",
+       [this] {
+         std::mt19937 random(42);
+         std::string bytes(8192, '\0');
+         for (char& c : bytes) c = static_cast<char>(random());
+         WriteAll(path_, bytes);
+       }},
+      {"header overwritten", [&] { healthy(), smash(0, 100, 'x'); }},
+      {"table pages overwritten", [&] { healthy(), smash(4096, 3 * 4096, '\xa5'); }},
+      {"truncated",
+       [&] {
+         healthy();
+         fs::resize_file(path_, 4096 + 1000);
+       }},
+      {"a database of another program",
+       [this] {
+         RawDb raw(path_);
+         raw.Exec("CREATE TABLE prefs(name, setting); INSERT INTO prefs VALUES('x', 'y')");
+       }},
+  };
+  QuietLog log;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ignored;
+    for (const fs::path& p : {path_, Bad()}) fs::remove(p, ignored);
+    c.damage();
+    const std::string damaged = ReadAll(path_);
+
+    std::unique_ptr<PrefsStore> store = PrefsStore::Open(path_);
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->HasKey("key0"));
+    EXPECT_TRUE(ReadAll(Bad()) == damaged) << "the damaged file is kept, byte for byte";
+    EXPECT_TRUE(store->SetInt("fresh", 1));
+    store.reset();
+
+    fs::remove(Bad());
+    store = PrefsStore::Open(path_);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("fresh"), 1);
+    EXPECT_FALSE(fs::exists(Bad())) << "the new file is sound";
+  }
+}
+
+TEST_F(PrefsStoreTest, EmptyFileIsAnEmptyStore) {
+  WriteAll(path_, "");
+  std::unique_ptr<PrefsStore> store = Open();
+  ASSERT_TRUE(store);
+  EXPECT_TRUE(store->SetInt("k", 1));
+  EXPECT_FALSE(fs::exists(Bad()));
+}
+
+TEST_F(PrefsStoreTest, RowsOfUnknownFormAreSkipped) {
+  { Open()->SetInt("good", 5); }
+  {
+    RawDb raw(path_);
+    ASSERT_EQ(raw.Exec("INSERT INTO prefs VALUES('word', 'int', 'five'), ('big', 'int', 5000000000),"
+                       "('odd', 'colour', 'red'), ('f', 'float', 'x'), ('huge', 'float', 1e300)"),
+              SQLITE_OK);
+  }
+  QuietLog log;
+  std::unique_ptr<PrefsStore> store = Open();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("good"), 5);
+  for (const char* key : {"word", "big", "odd", "f", "huge"}) EXPECT_FALSE(store->HasKey(key)) << key;
+  EXPECT_FALSE(fs::exists(Bad())) << "a few odd rows are no reason to drop the file";
+  EXPECT_TRUE(store->SetInt("word", 1)) << "a skipped row can be written again";
+}
+
+// A file held by another process is busy, not damaged: Open gives up after its wait and leaves it.
+TEST_F(PrefsStoreTest, LockedFileIsLeftAlone) {
+  { Open()->SetInt("kept", 9); }
+  QuietLog log;
+  {
+    RawDb holder(path_);
+    ASSERT_EQ(holder.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value = 10"),
+              SQLITE_OK);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(PrefsStore::Open(path_));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500)) << "waited first";
+    EXPECT_FALSE(fs::exists(Bad()));
+    holder.Exec("ROLLBACK");
+  }
+  std::unique_ptr<PrefsStore> store = Open();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("kept"), 9);
+}
+
+// ---- failed writes ----
+
+// Runs `body` while this process may not grow any file past `limit` bytes.
+void WithFileSizeLimit(rlim_t limit, const std::function<void()>& body) {
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = limit;
+  struct sigaction ignore {
+  }, previous{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previous);
+  setrlimit(RLIMIT_FSIZE, &small);
+  body();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  sigaction(SIGXFSZ, &previous, nullptr);
+}
+
+TEST_F(PrefsStoreTest, FailedWriteStaysVisibleAndIsSavedLater) {
+  for (bool viaDestructor : {false, true}) {
+    SCOPED_TRACE(viaDestructor ? "saved by the destructor" : "saved by Save()");
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path_.string() + suffix, ignored);
+    const std::string big(300 * 1024, 'B');
+    {
+      std::unique_ptr<PrefsStore> store = Open();
+      ASSERT_TRUE(store);
+      ASSERT_TRUE(store->SetInt("before", 1));
+      QuietLog log;
+      WithFileSizeLimit(64 * 1024,
+                        [&] { EXPECT_FALSE(store->SetString("big", big)) << "the disk refused it"; });
+      EXPECT_FALSE(log.lines.empty());
+      EXPECT_EQ(store->GetString("big"), big) << "the game still sees its write";
+      // Later writes succeed on their own; the one that failed is still owed to the disk.
+      EXPECT_TRUE(store->SetInt("after", 3));
+      EXPECT_TRUE(store->DeleteKey("before"));
+      if (!viaDestructor) {
+        EXPECT_TRUE(store->Save());
+      }
+    }
+    std::unique_ptr<PrefsStore> store = Open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetString("big"), big);
+    EXPECT_FALSE(store->HasKey("before"));
+    EXPECT_EQ(store->GetInt("after"), 3);
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,135 @@
+#pragma once
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
+#include "platform/render/DrawList.h"
+
+namespace platform::test {
+
+// Collects what is logged while it lives.
+class LogCapture {
+ public:
+  LogCapture() {
+    old_ = Log::SetSink([this](Log::Level level, std::string_view m) {
+      lines.push_back({level, std::string(m)});
+    });
+  }
+  ~LogCapture() { Log::SetSink(old_); }
+  int Count(std::string_view needle) const {
+    int n = 0;
+    for (auto& l : lines) n += l.text.find(needle) != std::string::npos ? 1 : 0;
+    return n;
+  }
+  int CountLevel(Log::Level level) const {
+    int n = 0;
+    for (auto& l : lines) n += l.level == level ? 1 : 0;
+    return n;
+  }
+  struct Line {
+    Log::Level level;
+    std::string text;
+  };
+  std::vector<Line> lines;
+
+ private:
+  Log::Sink old_;
+};
+
+// Draws the commands it holds; registered while it lives.
+class CmdDrawable : public Drawable {
+ public:
+  CmdDrawable() { DrawRegistry::Add(this); }
+  ~CmdDrawable() override { DrawRegistry::Remove(this); }
+  void CollectDraws(DrawList& out) override {
+    for (auto& c : cmds) out.Add(c);
+  }
+  std::vector<DrawCmd> cmds;
+};
+
+inline DrawCmd ScreenQuad(Vec2 center, Vec2 size, Color color, std::string look = "") {
+  DrawCmd c;
+  c.space = DrawSpace::Screen;
+  c.center = center;
+  c.size = size;
+  c.color = color;
+  c.look = std::move(look);
+  return c;
+}
+
+// A PNG read back with SDL_image, in RGBA.
+class Png {
+ public:
+  explicit Png(const std::string& path) {
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (raw) {
+      s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(raw);
+    }
+  }
+  ~Png() {
+    if (s_) SDL_FreeSurface(s_);
+  }
+  Png(const Png&) = delete;
+  Png& operator=(const Png&) = delete;
+  bool ok() const { return s_ != nullptr; }
+  int width() const { return s_ ? s_->w : 0; }
+  int height() const { return s_ ? s_->h : 0; }
+  // Pixel at image coordinates (top-left origin).
+  Color At(int x, int y) const {
+    if (!s_ || x < 0 || y < 0 || x >= s_->w || y >= s_->h) return Color::clear();
+    const uint8_t* p = static_cast<const uint8_t*>(s_->pixels) + y * s_->pitch + x * 4;
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+  }
+  // Pixel at a logical screen point (lower-left origin, y up) of a frame
+  // that fills the image.
+  Color AtLogical(Vec2 p) const {
+    float s = width() / 540.0f;
+    return At(static_cast<int>(p.x * s), static_cast<int>((960.0f - p.y) * s));
+  }
+
+ private:
+  SDL_Surface* s_ = nullptr;
+};
+
+inline bool Near(Color a, Color b, float tol = 0.04f) {
+  return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;
+}
+
+inline std::string ColorText(Color c) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "(%.3f, %.3f, %.3f, %.3f)", c.r, c.g, c.b, c.a);
+  return buf;
+}
+
+// A fresh folder under the system temp dir, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    path_ = std::filesystem::temp_directory_path() /
+            ("plonq-render-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  static int& counter() {
+    static int c = 0;
+    return c;
+  }
+  std::filesystem::path path_;
+};
+
+}  // namespace platform::test

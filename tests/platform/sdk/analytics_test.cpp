@@ -1,0 +1,130 @@
+#include "platform/sdk/Analytics.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/android/DeviceId.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "tests/platform/resources/test_folders.h"
+
+namespace {
+using nlohmann::json;
+using platform::Analytics;
+using platform::Engine;
+using plonq_test::LogCapture;
+using plonq_test::TestFolders;
+
+class AnalyticsTest : public ::testing::Test {
+ protected:
+  AnalyticsTest() {
+    platform::DeviceId::ClearCache();
+    platform::Time::SetEpochAtStart(1798761600);
+  }
+  std::vector<json> Lines() const {
+    std::vector<json> out;
+    for (const auto& l : folders.DataLines("analytics.jsonl")) out.push_back(json::parse(l));
+    return out;
+  }
+  TestFolders folders;
+  Engine engine;
+  Analytics analytics;
+};
+
+TEST_F(AnalyticsTest, TrackWritesOneLineWithEveryPropertyMerged) {
+  analytics.SetSuperProperties({{"app_version", "1.2.3"}, {"level", 1}, {"channel", "static"}});
+  int calls = 0;
+  analytics.SetDynamicSuperProperties([&] {
+    ++calls;
+    return json{{"coins", 100 * calls}, {"channel", "dynamic"}};
+  });
+  analytics.Track("level_start", {{"level", 7}});
+  analytics.Track("level_end");
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  const json& first = lines[0];
+  EXPECT_EQ(first["event"], "level_start");
+  EXPECT_EQ(first["distinct_id"], platform::DeviceId::Get());
+  EXPECT_DOUBLE_EQ(first["time"].get<double>(), 1798761600.0);
+  EXPECT_EQ(first["properties"],
+            (json{{"app_version", "1.2.3"}, {"level", 7}, {"channel", "dynamic"}, {"coins", 100}}))
+      << "event over dynamic over static";
+  EXPECT_EQ(lines[1]["properties"]["coins"], 200) << "dynamic properties are asked anew on each Track";
+  EXPECT_EQ(lines[1]["properties"]["level"], 1);
+}
+
+TEST_F(AnalyticsTest, IdentifyAndLoginNameTheLines) {
+  analytics.Identify("player-42");
+  analytics.Login("account-7");
+  analytics.Track("a");
+  analytics.Logout();
+  analytics.Track("b");
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["distinct_id"], "player-42");
+  EXPECT_EQ(lines[0]["account_id"], "account-7");
+  EXPECT_FALSE(lines[1].contains("account_id"));
+  EXPECT_EQ(analytics.deviceId(), platform::DeviceId::Get());
+}
+
+TEST_F(AnalyticsTest, ATimedEventGetsItsDurationOnce) {
+  analytics.TimeEvent("ad_watch");
+  for (int i = 0; i < 150; ++i) engine.Step(1.0 / 60);  // 2.5 s
+  analytics.Track("ad_watch");
+  analytics.Track("ad_watch");
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NEAR(lines[0]["properties"]["$duration"].get<double>(), 2.5, 1e-6);
+  EXPECT_FALSE(lines[1]["properties"].contains("$duration"));
+}
+
+TEST_F(AnalyticsTest, UserPropertiesSetOnceAndAdd) {
+  analytics.UserSetOnce({{"first_open", "2027-01-01"}, {"source", "organic"}});
+  analytics.UserSetOnce({{"first_open", "2027-02-02"}, {"country", "PH"}});
+  analytics.UserSet({{"source", "ads"}});
+  analytics.UserAdd({{"coins", 5}, {"spent", 1.5}});
+  analytics.UserAdd({{"coins", 10}, {"name", "x"}});
+  EXPECT_EQ(analytics.userProperties(), (json{{"first_open", "2027-01-01"},
+                                              {"source", "ads"},
+                                              {"country", "PH"},
+                                              {"coins", 15},
+                                              {"spent", 1.5}}));
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 5u);
+  std::vector<std::string> types;
+  for (auto& l : lines) types.push_back(l["type"]);
+  EXPECT_EQ(types,
+            (std::vector<std::string>{"user_set_once", "user_set_once", "user_set", "user_add", "user_add"}));
+  EXPECT_EQ(lines[4]["properties"], (json{{"coins", 10}})) << "the skipped value is not reported as added";
+  EXPECT_TRUE(lines[4]["properties"]["coins"].is_number_integer());
+}
+
+TEST_F(AnalyticsTest, BadInputIsLoggedAndNeverBreaksTheFile) {
+  LogCapture log;
+  analytics.Track("");
+  analytics.Track("ok", json::array({1, 2}));
+  analytics.SetSuperProperties("not an object");
+  analytics.SetDynamicSuperProperties([]() -> json { throw std::runtime_error("x"); });
+  analytics.Track("still_ok", {{"text", std::string("bad utf8 \xff")}});
+  analytics.UserAdd({{"coins", "many"}});
+  analytics.Identify("");
+  EXPECT_GE(log.Problems(), 6);
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["properties"], json::object());
+  EXPECT_EQ(lines[1]["event"], "still_ok");
+}
+
+TEST(AnalyticsFile, AppendsAcrossInstancesAndSurvivesAMissingFolder) {
+  TestFolders f;
+  platform::DeviceId::ClearCache();
+  std::filesystem::remove_all(f.data());  // made again on the first write
+  {
+    Analytics a;
+    a.Track("one");
+  }
+  Analytics b;
+  b.Track("two");
+  EXPECT_EQ(f.DataLines("analytics.jsonl").size(), 2u);
+}
+
+}  // namespace
