@@ -2,6 +2,7 @@
 
 #include "app/PlatformServices.h"
 #include "app/SceneComposition.h"
+#include "framework/core/Vanta.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -16,6 +17,7 @@ GameSession::~GameSession() {
   // The scene goes first (its objects may use services as they go), then the
   // services (they leave the engine's loop), then the engine and renderer.
   if (engine_) engine_->scene().Clear();
+  Corlane::Vanta::Shutdown();
   RemovePlatformServices();
   engine_.reset();
   renderer_.reset();
@@ -56,6 +58,8 @@ bool GameSession::Start(std::string* error) {
   }
   engine_->AddSystem(renderer_.get());
   InstallPlatformServices(*engine_, options_);
+  // The framework's managers come up before any scene object wakes.
+  Corlane::Vanta::Initialize();
   if (options_.composeScene) ComposeScene(engine_->scene());
   return true;
 }

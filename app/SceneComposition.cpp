@@ -3,6 +3,7 @@
 #include "app/Summary.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/EventSystem.h"
 
 namespace plonq {
 
@@ -14,6 +15,8 @@ void ComposeScene(platform::Scene& scene) {
   cam->setTag("MainCamera");
   cam->transform().setPosition({0, 0, -10});
   cam->AddComponent<platform::Camera>();
+  // Routes presses to the UI first, then to the board's objects.
+  scene.CreateObject("EventSystem")->AddComponent<platform::EventSystem>();
 }
 
 }  // namespace plonq

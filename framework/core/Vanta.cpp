@@ -169,7 +169,8 @@ Vanta::TimerEntry Vanta::Delay(Seconds delay, std::function<void()> onDelay, con
 Vanta::TimerEntry Vanta::Delay(platform::Object* owner, float seconds, std::function<void()> onDelay,
                                const std::string& timerName) {
   auto entry = Delay(seconds, std::move(onDelay), timerName);
-  if (entry) entry->SetOwner(platform::Ref<platform::Object>(owner));
+  // No owner means an entry that is not bound to anything.
+  if (entry && owner) entry->SetOwner(platform::Ref<platform::Object>(owner));
   return entry;
 }
 

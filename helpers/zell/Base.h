@@ -11,7 +11,7 @@ namespace Zell {
 class Base : public platform::Behaviour {
  public:
   void Awake() override;
-  virtual Components GetComponents() const { return components; }
+  virtual const Components& GetComponents() const { return components; }
 
  protected:
   void CacheComponents();
