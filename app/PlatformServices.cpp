@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/localization/Localization.h"
 #include "platform/net/HttpClient.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/resources/AssetStore.h"
 #include "platform/sdk/SdkServices.h"
@@ -54,6 +55,9 @@ void InstallPlatformServices(platform::Engine& engine, const SessionOptions& opt
   engine.AddSystem(Context::Set<HttpPump>(std::make_unique<HttpPump>()));
 
   SdkServices::Install(engine);
+
+  // The world exists from the start so presses can find the board's objects.
+  PhysicsWorld::Of(engine);
 }
 
 void RemovePlatformServices() { platform::Context::Clear(); }

@@ -40,7 +40,8 @@ constexpr int kWarmUpSteps = 200;
 
 Vec2 PegPosition(int i) {
   int row = i / kPegColumns, col = i % kPegColumns;
-  float x = (static_cast<float>(col) - (kPegColumns - 1) * 0.5f) * kSpacing + (row % 2 ? kSpacing * 0.5f : 0.0f);
+  float x =
+      (static_cast<float>(col) - (kPegColumns - 1) * 0.5f) * kSpacing + (row % 2 ? kSpacing * 0.5f : 0.0f);
   return {x, -static_cast<float>(row) * kSpacing};
 }
 
@@ -189,8 +190,8 @@ void BM_RawBox2DStep(benchmark::State& state) {
   for (int i = 0; i < kWarmUpSteps; ++i) field.Step();
   int64_t before = field.counter.begins;
   for (auto _ : state) field.Step();
-  state.counters["contacts/frame"] =
-      benchmark::Counter(static_cast<double>(field.counter.begins - before) / static_cast<double>(state.iterations()));
+  state.counters["contacts/frame"] = benchmark::Counter(static_cast<double>(field.counter.begins - before) /
+                                                        static_cast<double>(state.iterations()));
 }
 // Repeated, and compared on the fastest repetition: the least disturbed by
 // whatever else the machine runs.
@@ -202,8 +203,8 @@ void BM_LayerPhysicsFrame(benchmark::State& state) {
   int64_t before = field.enters;
   for (auto _ : state) field.Step();
   // Each enter reaches the ball's counter; both balls of a pair count it.
-  state.counters["contacts/frame"] =
-      benchmark::Counter(static_cast<double>(field.enters - before) / static_cast<double>(state.iterations()));
+  state.counters["contacts/frame"] = benchmark::Counter(static_cast<double>(field.enters - before) /
+                                                        static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_LayerPhysicsFrame)->Repetitions(5);
 
@@ -224,7 +225,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     auto layer = times_.find("BM_LayerPhysicsFrame");
     if (raw == times_.end() || layer == times_.end() || raw->second <= 0) return;
     double ratio = layer->second / raw->second;
-    std::printf("layer/raw ratio (fastest repetitions): %.3f (limit 1.20) %s\n", ratio, ratio < 1.2 ? "ok" : "OVER");
+    std::printf("layer/raw ratio (fastest repetitions): %.3f (limit 1.20) %s\n", ratio,
+                ratio < 1.2 ? "ok" : "OVER");
   }
 
  private:

@@ -1,4 +1,6 @@
 #pragma once
+#include <exception>
+#include <functional>
 #include <string>
 
 #include "platform/engine/Log.h"
@@ -10,6 +12,18 @@ namespace Zell::detail {
 inline bool NodePresent(const void* node, const char* what) {
   if (!node) platform::Log::Warning(std::string("zell: ") + what + " on a null node is ignored");
   return node != nullptr;
+}
+
+// Runs a caller's action; a throw is logged and goes no further.
+inline void RunAction(const std::function<void()>& action, const char* what) {
+  if (!action) return;
+  try {
+    action();
+  } catch (const std::exception& e) {
+    platform::Log::Error(std::string("zell: ") + what + " failed: " + e.what());
+  } catch (...) {
+    platform::Log::Error(std::string("zell: ") + what + " failed");
+  }
 }
 
 }  // namespace Zell::detail

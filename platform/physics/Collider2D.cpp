@@ -46,7 +46,9 @@ void Collider2D::setDensity(float d) {
   ShapeChanged();
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody2D>(); }
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+  return gameObject().GetComponentInParent<Rigidbody2D>();
+}
 
 bool Collider2D::OverlapPoint(Vec2 worldPoint) const {
   return world_ && rec_ ? world_->ColliderOverlapPoint(*this, worldPoint) : false;

@@ -20,7 +20,8 @@ struct ColliderRec;
 //
 // Contacts are delivered after each physics step to every enabled Behaviour
 // of the collider's object and, when the rigidbody sits on another (parent)
-// object, of the rigidbody's object too.
+// object, of the rigidbody's object too (see PhysicsWorld). Colliders take no
+// per-frame calls.
 class Collider2D : public Behaviour {
  public:
   static constexpr int kMaxPolygonVertices = 8;

@@ -12,8 +12,8 @@ class GameObject;
 // One point where two colliders touch, in world space.
 struct ContactPoint2D {
   Vec2 point;
-  Vec2 normal;            // unit, from the other collider toward the one being called
-  float separation = 0;   // negative while the shapes overlap
+  Vec2 normal;           // unit, from the other collider toward the one being called
+  float separation = 0;  // negative while the shapes overlap
 };
 
 // What OnCollisionEnter2D/Stay2D/Exit2D receive. `collider`, `rigidbody` and

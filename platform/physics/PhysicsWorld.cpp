@@ -7,8 +7,8 @@
 #include <cmath>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <typeinfo>
@@ -65,9 +65,10 @@ struct Receivers {
 // What the world keeps for one collider between its OnEnable and OnDestroy.
 struct ColliderRec {
   Collider2D* collider = nullptr;
-  BodyRec* body = nullptr;  // the body holding its fixtures, if any
+  GameObject* go = nullptr;  // the collider's object, read every step
+  BodyRec* body = nullptr;   // the body holding its fixtures, if any
   std::vector<b2Fixture*> fixtures;
-  Affine2 placement{};        // collider local space -> body space, as last built
+  Affine2 placement{};         // collider local space -> body space, as last built
   uint64_t syncedVersion = 0;  // transform version the fixtures were built or checked at
   bool onBodyObject = false;   // on the body's own object: its moves are the body's
   int layer = 0;
@@ -153,11 +154,15 @@ float HullArea(const b2Vec2* pts, int n) {
   std::array<Vec2, 2 * b2_maxPolygonVertices> h{};
   int k = 0;
   for (int i = 0; i < n; ++i) {
-    while (k >= 2 && Cross(h[static_cast<size_t>(k - 2)], h[static_cast<size_t>(k - 1)], p[static_cast<size_t>(i)]) <= 0) --k;
+    while (k >= 2 && Cross(h[static_cast<size_t>(k - 2)], h[static_cast<size_t>(k - 1)],
+                           p[static_cast<size_t>(i)]) <= 0)
+      --k;
     h[static_cast<size_t>(k++)] = p[static_cast<size_t>(i)];
   }
   for (int i = n - 2, lower = k + 1; i >= 0; --i) {
-    while (k >= lower && Cross(h[static_cast<size_t>(k - 2)], h[static_cast<size_t>(k - 1)], p[static_cast<size_t>(i)]) <= 0) --k;
+    while (k >= lower && Cross(h[static_cast<size_t>(k - 2)], h[static_cast<size_t>(k - 1)],
+                               p[static_cast<size_t>(i)]) <= 0)
+      --k;
     h[static_cast<size_t>(k++)] = p[static_cast<size_t>(i)];
   }
   float area = 0;
@@ -184,7 +189,7 @@ struct PairKey {
 };
 
 struct PairSide {
-  Collider2D* collider = nullptr;  // kept readable by `pins` once destroyed
+  Collider2D* collider = nullptr;    // kept readable by `pins` once destroyed
   Rigidbody2D* rigidbody = nullptr;  // valid while the pair touches
   Ref<Rigidbody2D> rigidbodyRef;     // for an exit that may come after it is gone
   std::vector<std::shared_ptr<Object>> pins;
@@ -193,9 +198,9 @@ struct PairSide {
 // Two colliders that touch (or just stopped): side `a` is the older one.
 struct Pair {
   PairSide a, b;
-  std::vector<b2Contact*> contacts;          // touching contacts between their fixtures
-  std::vector<ContactPoint2D> enterPoints;   // as seen from a, when they met
-  Vec2 relativeVelocity;                     // b's velocity minus a's, last seen
+  std::vector<b2Contact*> contacts;         // touching contacts between their fixtures
+  std::vector<ContactPoint2D> enterPoints;  // as seen from a, when they met
+  Vec2 relativeVelocity;                    // b's velocity minus a's, last seen
   bool trigger = false;
   bool entered = false;  // enter delivered
   bool began = false;    // a contact began since the last delivery
@@ -205,8 +210,13 @@ struct Pair {
 enum class Phase { Enter, Stay, Exit };
 
 const char* HookName(Phase phase, bool trigger) {
-  if (trigger) return phase == Phase::Enter ? "OnTriggerEnter2D" : phase == Phase::Stay ? "OnTriggerStay2D" : "OnTriggerExit2D";
-  return phase == Phase::Enter ? "OnCollisionEnter2D" : phase == Phase::Stay ? "OnCollisionStay2D" : "OnCollisionExit2D";
+  if (trigger)
+    return phase == Phase::Enter  ? "OnTriggerEnter2D"
+           : phase == Phase::Stay ? "OnTriggerStay2D"
+                                  : "OnTriggerExit2D";
+  return phase == Phase::Enter  ? "OnCollisionEnter2D"
+         : phase == Phase::Stay ? "OnCollisionStay2D"
+                                : "OnCollisionExit2D";
 }
 
 }  // namespace
@@ -230,7 +240,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   int velocityIterations = 8;
   int positionIterations = 3;
   std::map<PairKey, Pair> pairs;
-  std::vector<Pair*> deliverList;
   Collision2D collisionA, collisionB;
   std::array<Receivers, 4> scratch;
   bool delivering = false;
@@ -278,9 +287,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     auto it = pairs.find(ia < ib ? PairKey{ia, ib} : PairKey{ib, ia});
     if (it == pairs.end()) return;
     Pair& p = it->second;
+    auto at = std::find(p.contacts.begin(), p.contacts.end(), c);
+    if (at == p.contacts.end()) return;
     // The last one to end gives the exit its velocity.
     if (p.contacts.size() == 1 && !p.trigger) p.relativeVelocity = RelativeVelocity(p, c);
-    std::erase(p.contacts, c);
+    p.contacts.erase(at);
   }
 
   static void SetSide(PairSide& side, const ColliderRec& rec) {
@@ -292,7 +303,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     }
   }
 
-  static bool SideIsFixtureA(const Pair& p, b2Contact* c) { return RecOf(c->GetFixtureA())->collider == p.a.collider; }
+  static bool SideIsFixtureA(const Pair& p, b2Contact* c) {
+    return RecOf(c->GetFixtureA())->collider == p.a.collider;
+  }
 
   // b's velocity minus a's.
   static Vec2 RelativeVelocity(const Pair& p, b2Contact* c) {
@@ -435,7 +448,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     b2Body* b = cr.body->body;
     // What rested on these shapes must notice they are gone (or rebuilt).
     for (b2ContactEdge* e = b->GetContactList(); e; e = e->next)
-      if (RecOf(e->contact->GetFixtureA()) == &cr || RecOf(e->contact->GetFixtureB()) == &cr) e->other->SetAwake(true);
+      if (RecOf(e->contact->GetFixtureA()) == &cr || RecOf(e->contact->GetFixtureB()) == &cr)
+        e->other->SetAwake(true);
     for (b2Fixture* f : cr.fixtures) b->DestroyFixture(f);
     cr.fixtures.clear();
   }
@@ -574,7 +588,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
   // Lists come from the records; a side whose records are gone (its collider
   // or rigidbody destroyed) uses the scratch lists.
-  static Listeners ListenersOf(const PairSide& side, bool touching, Receivers& scratchOwn, Receivers& scratchBody) {
+  static Listeners ListenersOf(const PairSide& side, bool touching, Receivers& scratchOwn,
+                               Receivers& scratchBody) {
     Listeners l;
     if (Gone(side)) return l;
     l.go = &side.collider->gameObject();
@@ -625,9 +640,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
       Collider2D* ca = p.a.collider;
       Collider2D* cb = p.b.collider;
       auto call = [phase](Behaviour& b, Collider2D& other) {
-        if (phase == Phase::Enter) b.OnTriggerEnter2D(other);
-        else if (phase == Phase::Stay) b.OnTriggerStay2D(other);
-        else b.OnTriggerExit2D(other);
+        if (phase == Phase::Enter)
+          b.OnTriggerEnter2D(other);
+        else if (phase == Phase::Stay)
+          b.OnTriggerStay2D(other);
+        else
+          b.OnTriggerExit2D(other);
       };
       CallSide(la, hook, [&](Behaviour& b) { call(b, *cb); });
       if (!Gone(p.b)) CallSide(lb, hook, [&](Behaviour& b) { call(b, *ca); });
@@ -660,9 +678,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     A.relativeVelocity = p.relativeVelocity;
     B.relativeVelocity = -p.relativeVelocity;
     auto call = [phase](Behaviour& b, const Collision2D& c) {
-      if (phase == Phase::Enter) b.OnCollisionEnter2D(c);
-      else if (phase == Phase::Stay) b.OnCollisionStay2D(c);
-      else b.OnCollisionExit2D(c);
+      if (phase == Phase::Enter)
+        b.OnCollisionEnter2D(c);
+      else if (phase == Phase::Stay)
+        b.OnCollisionStay2D(c);
+      else
+        b.OnCollisionExit2D(c);
     };
     CallSide(la, hook, [&](Behaviour& b) { call(b, A); });
     if (!Gone(p.b)) CallSide(lb, hook, [&](Behaviour& b) { call(b, B); });
@@ -892,32 +913,36 @@ int PhysicsWorld::pairCount() const { return static_cast<int>(impl_->pairs.size(
 void PhysicsWorld::PhysicsStep(Engine&, float dt) {
   Impl& m = *impl_;
   if (!(dt > 0)) return;
-  // 1. Bodies whose transforms game code changed since the last step: the
-  // pose moves the body; a new scale rebuilds the shapes on the same object.
+  // 1. What game code changed since the last step, body by body: a moved
+  // transform moves the body; a new scale, or a child shape moved on its body,
+  // rebuilds that shape; a new layer filters the shape's contacts again.
   for (auto& up : m.bodies) {
     BodyRec& br = *up;
     uint64_t v = br.go->transform().version();
-    if (v == br.syncedVersion) continue;
-    if (br.body->IsEnabled()) m.SyncPose(br);
-    else br.syncedVersion = v;  // posed when it comes back
-    for (ColliderRec* cr : br.colliders)
-      if (cr->onBodyObject && !cr->dirty && m.PlacementChanged(*cr)) m.MarkDirty(*cr);
-  }
-  // 2. Layers, and shapes on child objects that moved on their body.
-  for (auto& up : m.colliders) {
-    ColliderRec& cr = *up;
-    if (!cr.wanted || cr.dirty || !cr.body) continue;
-    GameObject& go = cr.collider->gameObject();
-    int layer = LayerIndex(go.layer());
-    if (layer != cr.layer) {
-      cr.layer = layer;
-      for (b2Fixture* f : cr.fixtures) f->Refilter();
+    bool moved = v != br.syncedVersion;
+    if (moved) {
+      if (br.body->IsEnabled())
+        m.SyncPose(br);
+      else
+        br.syncedVersion = v;  // posed when it comes back
     }
-    if (cr.onBodyObject) continue;
-    uint64_t v = go.transform().version();
-    if (v == cr.syncedVersion) continue;
-    cr.syncedVersion = v;
-    if (m.PlacementChanged(cr)) m.MarkDirty(cr);
+    for (ColliderRec* cr : br.colliders) {
+      if (cr->dirty) continue;
+      GameObject& go = *cr->go;
+      int layer = LayerIndex(go.layer());
+      if (layer != cr->layer) {
+        cr->layer = layer;
+        for (b2Fixture* f : cr->fixtures) f->Refilter();
+      }
+      if (cr->onBodyObject) {
+        if (moved && m.PlacementChanged(*cr)) m.MarkDirty(*cr);
+        continue;
+      }
+      uint64_t cv = go.transform().version();
+      if (cv == cr->syncedVersion) continue;
+      cr->syncedVersion = cv;
+      if (m.PlacementChanged(*cr)) m.MarkDirty(*cr);
+    }
   }
   m.FlushDirty();
   // 3. MovePosition targets.
@@ -944,10 +969,20 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
     Transform& t = br->go->transform();
     Vec2 p = FromB2(b->GetPosition());
     float deg = b->GetAngle() * kRad2Deg;
-    Vec3 cur = t.position();
-    if (cur.x == p.x && cur.y == p.y && t.rotation() == deg) continue;
-    if (cur.x != p.x || cur.y != p.y) t.setPosition({p, cur.z});
-    if (t.rotation() != deg) t.setRotation(deg);
+    if (!t.parent()) {
+      // A root's local pose is its world pose; skip the world-space round trip.
+      Vec3 cur = t.localPosition();
+      bool rotate = t.localRotation() != deg;
+      if (cur.x == p.x && cur.y == p.y && !rotate) continue;
+      t.setLocalPosition({p, cur.z});
+      if (rotate) t.setLocalRotation(deg);
+    } else {
+      Vec3 cur = t.position();
+      bool rotate = t.rotation() != deg;
+      if (cur.x == p.x && cur.y == p.y && !rotate) continue;
+      if (cur.x != p.x || cur.y != p.y) t.setPosition({p, cur.z});
+      if (rotate) t.setRotation(deg);
+    }
     br->syncedVersion = t.version();
   }
 }
@@ -956,12 +991,12 @@ void PhysicsWorld::AfterPhysicsStep(Engine&) {
   Impl& m = *impl_;
   if (m.delivering || m.pairs.empty()) return;
   m.delivering = true;
-  m.deliverList.clear();
-  for (auto& [key, p] : m.pairs) m.deliverList.push_back(&p);
-  // No pair is added or removed while handlers run: Box2D only begins contacts
-  // inside a step, and finished pairs are erased below.
-  for (Pair* p : m.deliverList) m.Deliver(*p);
-  std::erase_if(m.pairs, [](const auto& kv) { return kv.second.done; });
+  // No pair is added or removed while handlers run: Box2D only begins
+  // contacts inside a step, and only this loop erases.
+  for (auto it = m.pairs.begin(); it != m.pairs.end();) {
+    m.Deliver(it->second);
+    it = it->second.done ? m.pairs.erase(it) : std::next(it);
+  }
   m.delivering = false;
   m.retiredColliders.clear();
   m.retiredBodies.clear();
@@ -976,6 +1011,7 @@ void PhysicsWorld::ColliderEnabled(Collider2D& c) {
     auto up = std::make_unique<ColliderRec>();
     cr = up.get();
     cr->collider = &c;
+    cr->go = &c.gameObject();
     m.colliders.push_back(std::move(up));
     c.rec_ = cr;
   }
@@ -1032,7 +1068,8 @@ void PhysicsWorld::RigidbodyEnabled(Rigidbody2D& rb) {
   BodyRec* br = m.EnsureBody(rb);
   // Colliders below that are not on this body yet (static, or built before it woke).
   for (Collider2D* c : rb.gameObject().GetComponentsInChildren<Collider2D>())
-    if (c->rec_ && c->rec_->wanted && (!c->rec_->body || c->rec_->body->rigidbody != &rb)) m.MarkDirty(*c->rec_);
+    if (c->rec_ && c->rec_->wanted && (!c->rec_->body || c->rec_->body->rigidbody != &rb))
+      m.MarkDirty(*c->rec_);
   m.UpdateBodyEnabled(*br);
 }
 
@@ -1073,7 +1110,9 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody2D& rb) {
   impl_->UpdateBodyEnabled(*br);
 }
 
-Vec2 PhysicsWorld::BodyVelocity(const Rigidbody2D& rb) const { return FromB2(rb.rec_->body->GetLinearVelocity()); }
+Vec2 PhysicsWorld::BodyVelocity(const Rigidbody2D& rb) const {
+  return FromB2(rb.rec_->body->GetLinearVelocity());
+}
 
 void PhysicsWorld::SetBodyVelocity(Rigidbody2D& rb, Vec2 v) { rb.rec_->body->SetLinearVelocity(ToB2(v)); }
 
@@ -1105,8 +1144,10 @@ void PhysicsWorld::BodyAddForce(Rigidbody2D& rb, Vec2 force, ForceMode2D mode) {
   if (!rb.rec_) return;
   b2Body* b = rb.rec_->body;
   if (b->GetType() != b2_dynamicBody || !b->IsEnabled()) return;
-  if (mode == ForceMode2D::Impulse) b->ApplyLinearImpulseToCenter(ToB2(force), true);
-  else b->ApplyForceToCenter(ToB2(force), true);
+  if (mode == ForceMode2D::Impulse)
+    b->ApplyLinearImpulseToCenter(ToB2(force), true);
+  else
+    b->ApplyForceToCenter(ToB2(force), true);
 }
 
 void PhysicsWorld::BodyAddTorque(Rigidbody2D& rb, float torque, ForceMode2D mode) {
@@ -1114,8 +1155,10 @@ void PhysicsWorld::BodyAddTorque(Rigidbody2D& rb, float torque, ForceMode2D mode
   if (!rb.rec_) return;
   b2Body* b = rb.rec_->body;
   if (b->GetType() != b2_dynamicBody || !b->IsEnabled()) return;
-  if (mode == ForceMode2D::Impulse) b->ApplyAngularImpulse(torque, true);
-  else b->ApplyTorque(torque, true);
+  if (mode == ForceMode2D::Impulse)
+    b->ApplyAngularImpulse(torque, true);
+  else
+    b->ApplyTorque(torque, true);
 }
 
 void PhysicsWorld::BodyMoveTo(Rigidbody2D& rb, Vec2 position) {

@@ -21,7 +21,9 @@ class Collider2D;
 // runs inside the simulation, so a contact handler may destroy objects,
 // disable colliders or change body types.
 //
-// Contact delivery, per pair of colliders (triggers alike):
+// Contact delivery, per pair of colliders (triggers alike), to the enabled
+// behaviours of each collider's object (and of its rigidbody's object when
+// that is a parent); the physics components themselves hear nothing:
 //  - enter once when they start touching, stay on every later step while they
 //    touch, exit once when they part;
 //  - when a collider leaves the world (disabled, deactivated, destroyed, or its
@@ -31,9 +33,13 @@ class Collider2D;
 //    parents) during that call;
 //  - a pair that ended before its enter was delivered, because a side left,
 //    is dropped without enter or exit;
-//  - kinematic and static bodies touch only dynamic ones; changing a body's
-//    type or rebuilding a shape restarts its contacts inside the step, which
-//    the pairs absorb (no exit and enter for a pair that keeps touching).
+//  - kinematic and static bodies touch only dynamic ones, so turning a body
+//    kinematic ends its contacts with static ones;
+//  - a shape rebuilt while touching (new size, scale, friction...) keeps its
+//    pairs: no exit and enter for a pair that goes on touching.
+// Transforms moved by game code reach the bodies at the next step, not
+// before; queries see shapes added or changed this frame.
+//
 // It also answers the WorldPicker: the objects whose colliders contain a world point.
 class PhysicsWorld : public EngineSystem {
  public:

@@ -98,7 +98,9 @@ Vec2 Rigidbody2D::position() const {
   return world_ && rec_ ? world_->BodyPosition(*this) : transform().position().xy();
 }
 
-float Rigidbody2D::rotation() const { return world_ && rec_ ? world_->BodyRotation(*this) : transform().rotation(); }
+float Rigidbody2D::rotation() const {
+  return world_ && rec_ ? world_->BodyRotation(*this) : transform().rotation();
+}
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
   if (!Finite(force)) {

@@ -23,7 +23,8 @@ enum class ForceMode2D { Force, Impulse };
 //
 // A disabled component, an inactive object, `simulated` off, or a body with no
 // shape takes the body out of the world; it keeps its velocity for when it
-// comes back.
+// comes back. Rigidbodies take no per-frame calls. Units: meters, seconds,
+// kilograms, degrees for angles, N*m for torques.
 class Rigidbody2D : public Behaviour {
  public:
   Rigidbody2D() { SkipFrameCalls(); }

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
 #include "TempWorld.h"
 #include "framework/core/ManagerRegistry.h"
 #include "framework/core/Vanta.h"
 #include "framework/game_cfg/DialogCfg.h"
 #include "framework/res/AAResManager.h"
 #include "platform/engine/Engine.h"
+#include "tests/support/LogCapture.h"
 
 namespace fwboot {
 
@@ -101,7 +101,7 @@ using Level = platform::Log::Level;
 
 TEST_F(Bootstrap, ConstructsEveryManagerBeforeStartingAnyAndSurvivesAFailingStart) {
   world.WriteVantaSettings("fwboot.Last", R"(["fwboot.First", "fwboot.FailsToStart", "fwboot.Second"])");
-  fwtest::LogCapture log;
+  plonq::test::LogCapture log;
   Vanta::Initialize();
   EXPECT_EQ(Trace(),
             (std::vector<std::string>{"new First", "new FailsToStart", "new Second", "new Last", "init First",
@@ -123,7 +123,7 @@ TEST_F(Bootstrap, NamesThatMakeNoManager) {
   world.WriteVantaSettings("Vanta.Res.ResManager",
                            R"([" fwboot.First", "First", "", "fwboot.NotAManager", "Corlane.Vanta",
                                "fwboot.OpenConstructor", "fwboot.FailsToBuild", "fwboot.Second"])");
-  fwtest::LogCapture log;
+  plonq::test::LogCapture log;
   Vanta::Initialize();
   const std::string head = "Add Manager ";
   EXPECT_EQ(log.Count(Level::Error, head + " fwboot.First Failed! Detaile : Manager type is null exception"),
@@ -166,7 +166,7 @@ TEST_F(Bootstrap, TheSameNameTwiceMakesTwoAndTheLastWins) {
 }
 
 TEST_F(Bootstrap, MissingSettingsMakeNothingAndLeaveTheFlagDown) {
-  fwtest::LogCapture log;
+  plonq::test::LogCapture log;
   Vanta::Initialize();
   EXPECT_FALSE(Vanta::IsInitilized());
   EXPECT_TRUE(Vanta::Managers().empty());
@@ -199,14 +199,14 @@ TEST_F(Bootstrap, SettingsAreCachedUntilUnloaded) {
 
 TEST_F(Bootstrap, MalformedSettingsCountAsMissing) {
   world.WriteAsset("Vanta/Settings/VantaSettings.json", R"({"resManager": 5})");
-  fwtest::LogCapture log;
+  plonq::test::LogCapture log;
   EXPECT_EQ(Vanta::Settings(), nullptr);
   EXPECT_EQ(log.Count(Level::Error, "member \"resManager\""), 1);
 }
 
 TEST_F(Bootstrap, ShippedSettingsStartTheGameManagersInOrder) {
   world.UseShippedAssets();
-  fwtest::LogCapture log;
+  plonq::test::LogCapture log;
   Vanta::Initialize();
   ASSERT_TRUE(Vanta::IsInitilized());
   EXPECT_NE(Vanta::CfgMgr(), nullptr);

@@ -4,7 +4,6 @@
 #include <set>
 #include <string>
 
-#include "LogCapture.h"
 #include "TempWorld.h"
 #include "framework/core/Vanta.h"
 #include "framework/game_cfg/DialogCfg.h"
@@ -13,11 +12,12 @@
 #include "framework/game_cfg/SlotCfg.h"
 #include "framework/game_cfg/SlotsCfg.h"
 #include "platform/engine/Engine.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 using Corlane::Vanta;
 using Corlane::Cfg::SystemLanguage;
-using fwtest::LogCapture;
+using plonq::test::LogCapture;
 using Level = platform::Log::Level;
 using namespace Game::Cfg;
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <thread>
 
-#include "LogCapture.h"
 #include "TempWorld.h"
 #include "framework/core/Vanta.h"
 #include "framework/data/DataBase.h"
+#include "tests/support/LogCapture.h"
 
 namespace fwcrash {
 namespace fs = std::filesystem;
@@ -68,7 +68,7 @@ TEST(SavedDataCrash, AKilledWriterLeavesTheOldOrTheNewRecord) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
 
-    fwtest::LogCapture log;
+    plonq::test::LogCapture log;
     auto loaded = Vanta::LoadData<Journal>();
     EXPECT_EQ(log.CountLevel(platform::Log::Level::Warning), 0) << "round " << round;
     EXPECT_EQ(log.Count("解密失败"), 0) << "round " << round;

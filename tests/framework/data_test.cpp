@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
 #include "TempWorld.h"
 #include "framework/core/Vanta.h"
 #include "framework/data/DataBase.h"
 #include "framework/utils/SecurityUtils.h"
 #include "platform/crypto/Crypto.h"
+#include "tests/support/LogCapture.h"
 
 namespace fwdata {
 namespace fs = std::filesystem;
 using Corlane::Vanta;
-using fwtest::LogCapture;
+using plonq::test::LogCapture;
 using Level = platform::Log::Level;
 
 // A record shaped like the rating prompt's.

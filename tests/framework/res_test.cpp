@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
 #include "TempWorld.h"
 #include "framework/core/Vanta.h"
 #include "framework/res/AAResManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/tasks/Tasks.h"
+#include "tests/support/LogCapture.h"
 
 namespace fwres {
 using Corlane::Vanta;
 using Corlane::Res::AAResManager;
-using fwtest::LogCapture;
+using plonq::test::LogCapture;
 using Level = platform::Log::Level;
 
 class AssetLoading : public ::testing::Test {

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
 #include "TempWorld.h"
 #include "framework/core/Vanta.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/tasks/Tasks.h"
+#include "tests/support/EngineFixture.h"
 
 namespace fwtimers {
 using Corlane::Vanta;
 using Corlane::Timers::Timer;
 
-class NamedTimers : public ::testing::Test {
+class NamedTimers : public plonq::test::EngineFixture {
  protected:
   void SetUp() override {
     world.WriteVantaSettings("Corlane.Res.AAResManager", R"(["Corlane.Timers.TimerManager"])");
@@ -23,15 +23,11 @@ class NamedTimers : public ::testing::Test {
     ASSERT_NE(Vanta::TimerMgr(), nullptr);
   }
   void TearDown() override {
-    platform::Time::setTimeScale(1);
+    EngineFixture::TearDown();
     Vanta::Shutdown();
-  }
-  void Steps(int n, double dt) {
-    for (int i = 0; i < n; ++i) engine.Step(dt);
   }
 
   fwtest::TempWorld world;
-  platform::Engine engine;
   std::vector<std::string> fired;
 };
 

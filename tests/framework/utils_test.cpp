@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
 #include "framework/utils/Arguments.h"
 #include "framework/utils/CollectionExtensions.h"
 #include "framework/utils/PDebug.h"
 #include "framework/utils/SecurityUtils.h"
 #include "platform/crypto/Crypto.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 using Corlane::Arguments;
 using Corlane::CollectionExtensions;
 using Corlane::PDebug;
 using Corlane::SecurityUtils;
-using fwtest::LogCapture;
+using plonq::test::LogCapture;
 using Level = platform::Log::Level;
 
 TEST(PDebug, FormatsOnlyTextWithArguments) {

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,12 +13,13 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
 #include "platform/resources/AssetStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -70,9 +69,7 @@ class AtlasSpriteTest : public ::testing::Test {
     auto* canvas = engine.scene().CreateObject("Canvas");
     canvas->AddComponent<platform::Canvas>();
     image = MakeImage(canvas->transform());
-    previousSink_ = platform::Log::SetSink([this](platform::Log::Level, std::string_view t) { logged += t; });
   }
-  void TearDown() override { platform::Log::SetSink(previousSink_); }
 
   platform::Image* MakeImage(platform::Transform& parent) {
     auto* go = engine.scene().CreateObject("icon", &parent);
@@ -87,8 +84,7 @@ class AtlasSpriteTest : public ::testing::Test {
   FakeLoader loader;
   platform::Engine engine;
   platform::Image* image = nullptr;
-  std::string logged;
-  platform::Log::Sink previousSink_;
+  plonq::test::LogCapture log;
 };
 
 TEST_F(AtlasSpriteTest, SpriteArrivesWithItsSizeAfterTheLoad) {
@@ -143,7 +139,7 @@ TEST_F(AtlasSpriteTest, AnImageDestroyedBeforeTheAtlasGetsNothingAndNothingIsLog
   engine.scene().DestroyImmediate(&image->gameObject());
   loader.Finish();
   EXPECT_EQ(other->sprite(), "icon_coin");
-  EXPECT_EQ(logged, "");
+  EXPECT_EQ(log.Joined(), "");
 }
 
 TEST_F(AtlasSpriteTest, AFailedLoadChangesNothingAndIsTriedAgain) {
@@ -174,8 +170,6 @@ TEST_F(AtlasSpriteTest, EachEngineHasItsOwnCache) {
 class AtlasThroughFrameworkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    namespace fs = std::filesystem;
-    root_ = fs::temp_directory_path() / ("plonq-helpers-atlas-" + std::to_string(::getpid()));
     Write("Vanta/Settings/VantaSettings.json",
           R"({"resManager": "Corlane.Res.AAResManager", "otherManagers": []})");
     Write("atlas/fruits.json", R"({"sprites": {"3_1": {"look": "icon_coin", "size": [64, 48]}}})");
@@ -192,16 +186,11 @@ class AtlasThroughFrameworkTest : public ::testing::Test {
   void TearDown() override {
     Corlane::Vanta::Shutdown();
     platform::Application::Configure(saved_);
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
-  void Write(const std::string& relative, const std::string& text) {
-    auto file = root_ / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
+  void Write(const std::string& relative, const std::string& text) { dir_.Write(relative, text); }
 
-  std::filesystem::path root_;
+  plonq::test::TempDir dir_{"helpers-atlas"};
+  const std::filesystem::path root_ = dir_.path();
   platform::Application::Info saved_;
   platform::Engine engine;
   platform::AssetStore* store = nullptr;

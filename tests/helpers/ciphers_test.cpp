@@ -10,9 +10,9 @@
 #include "helpers/crypto/DrevikCryptography.h"
 #include "helpers/crypto/RSA.h"
 #include "platform/engine/Context.h"
-#include "platform/engine/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "test_assets.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -26,16 +26,12 @@ class CipherTest : public ::testing::Test {
   void SetUp() override {
     helpers_test::UseRepoAssets();
     ASSERT_TRUE(CipherSettings::Get().loaded());
-    previousSink_ =
-        platform::Log::SetSink([this](platform::Log::Level, std::string_view text) { logged += text; });
   }
-  void TearDown() override { platform::Log::SetSink(previousSink_); }
 
   // The shared DES key back to the settings' default, as before the registry is used.
   static void UseDefaultDesKey() { DES(CipherSettings::Get().desKey(), CipherSettings::Get().desIv()); }
 
-  std::string logged;
-  platform::Log::Sink previousSink_;
+  plonq::test::LogCapture log;
 };
 
 TEST_F(CipherTest, AesKnownAnswersAndEmptyText) {
@@ -110,10 +106,10 @@ TEST_F(CipherTest, KeysAreNeverLogged) {
   aes.Decode("AAAAAAAAAAAAAAAAAAAAAA==");
   DES().Decode("AAAAAAAAAAA=");
   DrevikCryptography::Take(9);
-  ASSERT_FALSE(logged.empty());
-  EXPECT_EQ(logged.find(s.aesKey()), std::string::npos);
+  ASSERT_FALSE(log.Joined().empty());
+  EXPECT_EQ(log.Joined().find(s.aesKey()), std::string::npos);
   for (const char* hex : {"70c9e2b8d54f3a16", "2d4c6e8a1b3f5097", "86e0a9f2c7d13b45"})
-    EXPECT_EQ(logged.find(hex), std::string::npos);
+    EXPECT_EQ(log.Joined().find(hex), std::string::npos);
 }
 
 class RsaTest : public CipherTest {

@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -34,19 +35,16 @@ class EventBusTest : public ::testing::Test {
  protected:
   void SetUp() override {
     M_Singleton<M_EventManager>::Destroy();
-    previousSink_ = platform::Log::SetSink([this](platform::Log::Level level, std::string_view text) {
-      if (level == platform::Log::Level::Error) errors.emplace_back(text);
-    });
   }
   void TearDown() override {
-    platform::Log::SetSink(previousSink_);
+    log.Stop();
     M_Singleton<M_EventManager>::Destroy();
   }
   M_EventManager& bus() { return M_Singleton<M_EventManager>::Instance(); }
 
   std::vector<std::string> journal;
-  std::vector<std::string> errors;
-  platform::Log::Sink previousSink_;
+  plonq::test::LogCapture log{platform::Log::Level::Error};
+  const std::vector<std::string>& errors = log.texts();
 };
 
 TEST_F(EventBusTest, DispatchWithoutListenersLeavesOneFreeEvent) {

@@ -1,7 +1,6 @@
 #include "tests/support/Harness.h"
 
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -13,24 +12,15 @@ namespace fs = std::filesystem;
 
 Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
   if (options_.dataDir.empty()) {
-    std::random_device rd;
-    fs::path dir = fs::temp_directory_path() / ("plonq-test-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(dir);
-    dataDir_ = dir.string();
-    ownsDataDir_ = true;
+    ownDataDir_ = std::make_unique<TempDir>("harness");
+    dataDir_ = ownDataDir_->path().string();
   } else {
     dataDir_ = options_.dataDir;
   }
   StartSession();
 }
 
-Harness::~Harness() {
-  session_.reset();
-  if (ownsDataDir_) {
-    std::error_code ec;
-    fs::remove_all(dataDir_, ec);
-  }
-}
+Harness::~Harness() { session_.reset(); }
 
 void Harness::StartSession() {
   SessionOptions so;

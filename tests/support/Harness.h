@@ -7,6 +7,7 @@
 #include "app/GameSession.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
+#include "tests/support/TempDir.h"
 
 namespace plonq::test {
 
@@ -63,7 +64,7 @@ class Harness {
 
   HarnessOptions options_;
   std::string dataDir_;
-  bool ownsDataDir_ = false;
+  std::unique_ptr<TempDir> ownDataDir_;  // outlives the session
   double pendingReal_ = 0;
   std::unique_ptr<GameSession> session_;
 };

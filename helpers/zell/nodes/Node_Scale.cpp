@@ -4,6 +4,7 @@
 
 #include "helpers/zell/Node.h"
 #include "helpers/zell/NodeGuard.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/SpriteRenderer.h"

@@ -10,34 +10,16 @@
 #include "platform/android/InstallReferrer.h"
 #include "platform/android/Vibrator.h"
 #include "platform/engine/Random.h"
-#include "tests/platform/resources/test_folders.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TestFolders.h"
 
 namespace {
 using platform::DeviceId;
 using platform::DeviceLocale;
-using plonq_test::LogCapture;
-using plonq_test::TestFolders;
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using plonq::test::LogCapture;
+using plonq::test::TestFolders;
+using plonq::test::ScopedEnv;
 
 std::string SelfPath() {
   char buf[4096];

@@ -6,12 +6,13 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/engine/Random.h"
-#include "tests/platform/resources/test_folders.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestFolders.h"
 
 namespace {
 using platform::AudioClip;
 using platform::AudioLibrary;
-using plonq_test::LogCapture;
+using plonq::test::LogCapture;
 
 std::shared_ptr<AudioClip> Make(const char* json, const char* name = "Test") {
   auto spec = AudioClip::ParseSpec(nlohmann::json::parse(json), name);

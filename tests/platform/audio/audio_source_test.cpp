@@ -13,7 +13,8 @@
 #include "platform/engine/Context.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
-#include "tests/platform/resources/test_folders.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 using platform::AudioClip;
@@ -21,7 +22,8 @@ using platform::AudioMixer;
 using platform::AudioSource;
 using platform::Engine;
 using platform::NullAudioDevice;
-using plonq_test::LogCapture;
+using plonq::test::LogCapture;
+using plonq::test::ScopedEnv;
 
 constexpr double kFrame = 1.0 / 60;
 
@@ -186,24 +188,6 @@ TEST(AudioSourceWithoutDevice, TimingWorksWithNoDeviceAtAll) {
   for (int i = 0; i < 10; ++i) engine.Step(kFrame);
   EXPECT_FALSE(s->isPlaying());
 }
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(AudioDevice, MutedOrHeadlessRunsGetTheNullDevice) {
   EXPECT_TRUE(platform::AudioDevice::Create(true, false)->isNull());

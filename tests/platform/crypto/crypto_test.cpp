@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace platform {
 namespace {
 
 using Bytes = Crypto::Bytes;
+using plonq::test::LogCapture;
 
 Bytes FromHex(std::string_view hex) {
   Bytes out;
@@ -47,19 +48,6 @@ const Bytes kDesKey = FromHex("0123456789abcdef");
 const Bytes kDesIv = FromHex("fedcba9876543210");
 
 // Silences the expected warnings of failure cases while keeping what was logged for inspection.
-class CaptureLog {
- public:
-  CaptureLog() {
-    old_ = Log::SetSink([this](Log::Level, std::string_view text) { lines_.emplace_back(text); });
-  }
-  ~CaptureLog() { Log::SetSink(old_); }
-  const std::vector<std::string>& lines() const { return lines_; }
-
- private:
-  Log::Sink old_;
-  std::vector<std::string> lines_;
-};
-
 // ---- AES-ECB ----
 
 struct EcbCase {
@@ -91,7 +79,7 @@ TEST(CryptoAesEcb, MatchesOpensslForEveryKeySize) {
 }
 
 TEST(CryptoAesEcb, RejectsKeysOfOtherLengths) {
-  CaptureLog log;
+  LogCapture log;
   const Bytes cipher = *Crypto::AesEcbEncrypt(kKey128, Crypto::ToBytes("x"));
   for (std::size_t size : {0u, 1u, 8u, 15u, 17u, 23u, 25u, 31u, 33u, 64u}) {
     SCOPED_TRACE(size);
@@ -99,11 +87,11 @@ TEST(CryptoAesEcb, RejectsKeysOfOtherLengths) {
     EXPECT_FALSE(Crypto::AesEcbEncrypt(key, Crypto::ToBytes("x")));
     EXPECT_FALSE(Crypto::AesEcbDecrypt(key, cipher));
   }
-  EXPECT_FALSE(log.lines().empty());
+  EXPECT_FALSE(log.texts().empty());
 }
 
 TEST(CryptoAesEcb, RejectsDamagedCipherText) {
-  CaptureLog log;
+  LogCapture log;
   // ECB encrypts blocks independently, so the first block of a two-block message is a one-block cipher
   // text of exactly the chosen 16 bytes; their last bytes make the padding invalid.
   const std::string badPadding[] = {
@@ -168,7 +156,7 @@ TEST(CryptoAesCfb, CipherSizeIsPlainSizeRoundedUpToBlocks) {
 }
 
 TEST(CryptoAesCfb, RejectsWrongKeyOrIvLength) {
-  CaptureLog log;
+  LogCapture log;
   const Bytes plain = Crypto::ToBytes("hello");
   struct Case {
     Bytes key;
@@ -224,7 +212,7 @@ TEST(CryptoDesCbc, MatchesOpensslLegacyProvider) {
 }
 
 TEST(CryptoDesCbc, RejectsBadInput) {
-  CaptureLog log;
+  LogCapture log;
   const Bytes plain = Crypto::ToBytes("payload");
   for (std::size_t size : {0u, 7u, 9u, 16u}) {
     SCOPED_TRACE(size);
@@ -269,7 +257,7 @@ TEST_F(CryptoRsa, RoundTripsUpToTheLargestMessage) {
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, plain);
   }
-  CaptureLog log;
+  LogCapture log;
   EXPECT_FALSE(Crypto::RsaEncrypt(keys_->publicPem, Bytes(246, 1))) << "one byte over the limit";
 }
 
@@ -306,7 +294,7 @@ TEST_F(CryptoRsa, UsesPkcs1Version15Padding) {
 }
 
 TEST_F(CryptoRsa, RejectsBadKeysAndCipherTexts) {
-  CaptureLog log;
+  LogCapture log;
   const Bytes message = Crypto::ToBytes("secret-ish");
   const Bytes cipher = *Crypto::RsaEncrypt(keys_->publicPem, message);
 
@@ -407,10 +395,10 @@ TEST(CryptoBase64, StrictDecodeRejectsMalformedText) {
       {"Zm9=", "non-zero bits"},  // '9' leaves 01 below the last byte
   };
   for (const Case& c : cases) {
-    CaptureLog log;
+    LogCapture log;
     EXPECT_FALSE(Crypto::Base64Decode(c.text)) << '"' << c.text << '"';
-    ASSERT_EQ(log.lines().size(), 1u) << '"' << c.text << '"';
-    EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << '"' << c.text << "\": " << log.lines()[0];
+    ASSERT_EQ(log.texts().size(), 1u) << '"' << c.text << '"';
+    EXPECT_NE(log.texts()[0].find(c.reason), std::string::npos) << '"' << c.text << "\": " << log.texts()[0];
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "tests/support/LogCapture.h"
 
 using namespace platform;
 
@@ -121,12 +122,10 @@ class Thrower : public Behaviour {
 TEST_F(LifecycleTest, AThrowingHookIsLoggedAndTheOthersStillRun) {
   scene.CreateObject("t")->AddComponent<Thrower>();
   scene.CreateObject("p")->AddComponent<Probe>("p");
-  std::vector<std::string> errors;
-  auto old = Log::SetSink([&](Log::Level l, std::string_view m) {
-    if (l == Log::Level::Error) errors.emplace_back(m);
-  });
+  plonq::test::LogCapture log{Log::Level::Error};
+  const std::vector<std::string>& errors = log.texts();
   engine.Step(1.0 / 60);
-  Log::SetSink(old);
+  log.Stop();
   EXPECT_EQ(g_log.back(), "p.Update");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("boom"), std::string::npos);

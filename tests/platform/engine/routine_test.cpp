@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace platform;
 
@@ -40,12 +41,9 @@ Routine HoldsAResource(std::shared_ptr<int> res) {
   for (;;) co_await NextFrame{};
 }
 
-struct RoutineTest : ::testing::Test {
-  Engine engine;
+struct RoutineTest : plonq::test::EngineFixture {
   Host* host = engine.scene().CreateObject("host")->AddComponent<Host>();
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Step(0.1);
-  }
+  void Frames(int n) { Steps(n, 0.1); }
 };
 
 TEST_F(RoutineTest, RunsToItsFirstWaitAtOnceThenOnGameTime) {

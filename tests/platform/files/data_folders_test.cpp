@@ -7,23 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Log.h"
 #include "platform/files/DataFolders.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-class QuietLog {
- public:
-  QuietLog() : old_(Log::SetSink([this](Log::Level, std::string_view text) { lines.emplace_back(text); })) {}
-  ~QuietLog() { Log::SetSink(old_); }
-  std::vector<std::string> lines;
-
- private:
-  Log::Sink old_;
-};
+using plonq::test::LogCapture;
+using plonq::test::TempDir;
 
 DataFolders::EnvGetter EnvOf(std::map<std::string, std::string> vars) {
   return [vars = std::move(vars)](std::string_view name) -> std::optional<std::string> {
@@ -80,7 +73,7 @@ TEST(DataFolders, ResolvesFromXdgHomeAndOverride) {
       {"relative HOME", {}, "home/u", "", std::nullopt},
       {"one folder still needs HOME", {{"XDG_DATA_HOME", "/x/d"}}, "", "", std::nullopt},
   };
-  QuietLog log;
+  LogCapture log;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::optional<DataFolders::Paths> got = DataFolders::Resolve(EnvOf(c.env), c.home, c.overrideDir);
@@ -131,16 +124,8 @@ TEST(DataFolders, FromEnvironmentReadsTheProcessEnvironment) {
 
 class DataFoldersOnDisk : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "plonq-folders-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  fs::path root_;
+  TempDir dir_{"folders"};
+  const fs::path root_ = dir_.path();
 };
 
 TEST_F(DataFoldersOnDisk, CreatesFoldersOnDemand) {
@@ -160,14 +145,14 @@ TEST_F(DataFoldersOnDisk, CreatesFoldersOnDemand) {
 
 TEST_F(DataFoldersOnDisk, ReportsAFolderThatCannotBeCreated) {
   { std::ofstream(root_ / "file") << "in the way"; }
-  QuietLog log;
+  LogCapture log;
   DataFolders blockedBelow(DataFolders::Paths{root_ / "file" / "data", root_ / "file" / "cache"});
   EXPECT_FALSE(blockedBelow.Persistent());
   EXPECT_FALSE(blockedBelow.Temporary());
   DataFolders isAFile(DataFolders::Paths{root_ / "file", root_ / "file"});
   EXPECT_FALSE(isAFile.Persistent());
-  ASSERT_FALSE(log.lines.empty());
-  EXPECT_NE(log.lines.back().find((root_ / "file").string()), std::string::npos) << "names the folder";
+  ASSERT_FALSE(log.texts().empty());
+  EXPECT_NE(log.texts().back().find((root_ / "file").string()), std::string::npos) << "names the folder";
   std::ifstream in(root_ / "file");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "in the way") << "left alone";
 }

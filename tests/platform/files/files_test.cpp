@@ -13,40 +13,25 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Log.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+using plonq::test::LogCapture;
+using plonq::test::TempDir;
 using Names = std::vector<std::string>;
-
-class QuietLog {
- public:
-  QuietLog() : old_(Log::SetSink([this](Log::Level, std::string_view text) { lines.emplace_back(text); })) {}
-  ~QuietLog() { Log::SetSink(old_); }
-  std::vector<std::string> lines;
-
- private:
-  Log::Sink old_;
-};
 
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "plonq-files-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root_, ignored);
-  }
   static void Put(const fs::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
   }
-  fs::path root_;
+  TempDir dir_{"files"};
+  const fs::path root_ = dir_.path();
 };
 
 TEST_F(FilesTest, AtomicWriteCreatesAndReplacesWholeContent) {
@@ -70,7 +55,7 @@ TEST_F(FilesTest, AtomicWriteFailureKeepsTheOldFile) {
   Put(file, old);
   const std::string big(256 * 1024, 'n');
 
-  QuietLog log;
+  LogCapture log;
   {
     // The write itself fails half way: the process may not grow any file past 64 KiB.
     rlimit saved{};
@@ -86,8 +71,8 @@ TEST_F(FilesTest, AtomicWriteFailureKeepsTheOldFile) {
     setrlimit(RLIMIT_FSIZE, &saved);
     sigaction(SIGXFSZ, &previous, nullptr);
     EXPECT_FALSE(written);
-    ASSERT_FALSE(log.lines.empty());
-    EXPECT_NE(log.lines.back().find(std::strerror(EFBIG)), std::string::npos) << log.lines.back();
+    ASSERT_FALSE(log.texts().empty());
+    EXPECT_NE(log.texts().back().find(std::strerror(EFBIG)), std::string::npos) << log.texts().back();
   }
   EXPECT_EQ(Files::ReadFile(file), old);
   EXPECT_EQ(Files::ListDir(root_), Names{"save.json"}) << "the partial temporary file is removed";
@@ -103,7 +88,7 @@ TEST_F(FilesTest, AtomicWriteFailureKeepsTheOldFile) {
   EXPECT_FALSE(Files::AtomicWrite(file / "below-a-file", "data"));
   EXPECT_FALSE(fs::exists(root_ / "missing"));
   EXPECT_EQ(Files::ReadFile(file), old);
-  EXPECT_GE(log.lines.size(), 4u) << "every failure says why";
+  EXPECT_GE(log.texts().size(), 4u) << "every failure says why";
 }
 
 TEST_F(FilesTest, AtomicWriteIntoReadOnlyFolderFails) {
@@ -111,17 +96,17 @@ TEST_F(FilesTest, AtomicWriteIntoReadOnlyFolderFails) {
   Put(file, "old");
   fs::permissions(root_, fs::perms::owner_read | fs::perms::owner_exec);
   if (std::ofstream(root_ / "probe")) GTEST_SKIP() << "this user writes into read-only folders (root)";
-  QuietLog log;
+  LogCapture log;
   EXPECT_FALSE(Files::AtomicWrite(file, "new"));
   EXPECT_EQ(Files::ReadFile(file), "old");
 }
 
 TEST_F(FilesTest, ReadFileOfMissingOrFolderIsNullopt) {
-  QuietLog log;
+  LogCapture log;
   EXPECT_FALSE(Files::ReadFile(root_ / "missing"));
-  EXPECT_TRUE(log.lines.empty()) << "a missing file is an ordinary answer";
+  EXPECT_TRUE(log.texts().empty()) << "a missing file is an ordinary answer";
   EXPECT_FALSE(Files::ReadFile(root_));
-  EXPECT_FALSE(log.lines.empty());
+  EXPECT_FALSE(log.texts().empty());
 }
 
 TEST_F(FilesTest, ExistsAndRemove) {
@@ -133,7 +118,7 @@ TEST_F(FilesTest, ExistsAndRemove) {
   EXPECT_TRUE(Files::Remove(file)) << "nothing there is success";
 
   fs::create_directories(root_ / "full" / "sub");
-  QuietLog log;
+  LogCapture log;
   EXPECT_FALSE(Files::Remove(root_ / "full")) << "only empty folders go";
   EXPECT_TRUE(Files::Exists(root_ / "full" / "sub"));
   EXPECT_TRUE(Files::Remove(root_ / "full" / "sub"));
@@ -151,7 +136,7 @@ TEST_F(FilesTest, MoveReplacesTheTarget) {
   EXPECT_TRUE(Files::Move(root_ / "dir", root_ / "renamed"));
   EXPECT_TRUE(fs::is_directory(root_ / "renamed"));
 
-  QuietLog log;
+  LogCapture log;
   EXPECT_FALSE(Files::Move(root_ / "missing", root_ / "old"));
   EXPECT_EQ(Files::ReadFile(root_ / "old"), "new");
 }
@@ -181,7 +166,7 @@ TEST_F(FilesTest, ListDirAndMakeDirs) {
   Put(root_ / "a", "");
   EXPECT_EQ(Files::ListDir(root_), (Names{".hidden", "a", "b", "c"}));
 
-  QuietLog log;
+  LogCapture log;
   EXPECT_FALSE(Files::ListDir(root_ / "missing"));
   EXPECT_FALSE(Files::ListDir(root_ / "a")) << "a file is not a folder";
   EXPECT_FALSE(Files::MakeDirs(root_ / "a")) << "a file is in the way";

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "platform/resources/Resources.h"
-#include "tests/platform/resources/test_folders.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TestFolders.h"
 
 namespace {
 using platform::Localization;
-using plonq_test::LogCapture;
+using plonq::test::LogCapture;
+using plonq::test::ScopedEnv;
 
 class LocalizationTest : public ::testing::Test {
  protected:
@@ -114,24 +117,6 @@ TEST_F(LocalizationTest, LoadingWithoutTheCurrentLanguageFallsBackToEnglish) {
   Localization::LoadFromJson(nlohmann::json::parse(R"({"English": {"Play": "Play"}})"));
   EXPECT_EQ(Localization::CurrentLanguage(), "English");
 }
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST_F(LocalizationTest, TheSystemLanguagePicksTheStartingLanguage) {
   struct Case {

@@ -15,6 +15,7 @@
 #include "capture_server.h"
 #include "loopback_server.h"
 #include "platform/net/HttpClient.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ using platform::HttpResponse;
 using plonq_test::CaptureServer;
 using plonq_test::Fetch;
 using plonq_test::Get;
-using plonq_test::LogCapture;
+using plonq::test::LogCapture;
 using plonq_test::LoopbackServer;
 using plonq_test::PollUntil;
 using plonq_test::RefusingPort;
@@ -209,7 +210,7 @@ TEST_F(HttpClientTest, NetworkErrorIsLoggedWithoutTheQueryString) {
       Fetch(client_, Get("http://127.0.0.1:" + std::to_string(closed.port()) + "/scores?token=s3cret"));
   ASSERT_TRUE(r.networkError);
   bool warned = false;
-  for (const auto& line : log_.lines) {
+  for (const auto& line : log_.lines()) {
     EXPECT_THAT(line.text, ::testing::Not(HasSubstr("s3cret")));
     warned |= line.level == platform::Log::Level::Warning && line.text.find("/scores") != std::string::npos;
   }

@@ -7,6 +7,7 @@
 #include "loopback_server.h"
 #include "platform/net/HttpClient.h"
 #include "test_certificates.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using platform::HttpClient;
 using platform::HttpResponse;
 using plonq_test::Fetch;
 using plonq_test::Get;
-using plonq_test::LogCapture;
+using plonq::test::LogCapture;
 using plonq_test::LoopbackServer;
 using plonq_test::TestCertificates;
 using ::testing::HasSubstr;

@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/Log.h"
 #include "platform/net/HttpClient.h"
 
 namespace plonq_test {
@@ -70,27 +69,5 @@ inline platform::HttpRequest Get(std::string url) {
   request.url = std::move(url);
   return request;
 }
-
-// Collects the log instead of printing it while alive.
-class LogCapture {
- public:
-  struct Line {
-    platform::Log::Level level;
-    std::string text;
-  };
-  LogCapture() {
-    previous_ = platform::Log::SetSink([this](platform::Log::Level level, std::string_view text) {
-      lines.push_back({level, std::string(text)});
-    });
-  }
-  ~LogCapture() { platform::Log::SetSink(std::move(previous_)); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  std::vector<Line> lines;
-
- private:
-  platform::Log::Sink previous_;
-};
 
 }  // namespace plonq_test

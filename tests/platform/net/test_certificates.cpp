@@ -4,9 +4,7 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace plonq_test {
@@ -80,12 +78,10 @@ bool WriteKey(const std::string& path, EVP_PKEY* key) {
 }  // namespace
 
 TestCertificates::TestCertificates() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "plonq-net-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return;
-  dir_ = pattern;
-  caFile_ = dir_ + "/ca.pem";
-  certFile_ = dir_ + "/server.pem";
-  keyFile_ = dir_ + "/server-key.pem";
+  if (!dir_.ok()) return;
+  caFile_ = dir_.File("ca.pem");
+  certFile_ = dir_.File("server.pem");
+  keyFile_ = dir_.File("server-key.pem");
 
   Key caKey(EVP_EC_gen("P-256"));
   Key serverKey(EVP_EC_gen("P-256"));
@@ -96,12 +92,6 @@ TestCertificates::TestCertificates() {
   if (!server) return;
   ok_ = WriteCert(caFile_, ca.get()) && WriteCert(certFile_, server.get()) &&
         WriteKey(keyFile_, serverKey.get());
-}
-
-TestCertificates::~TestCertificates() {
-  if (dir_.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
 }
 
 }  // namespace plonq_test

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "tests/support/TempDir.h"
+
 namespace plonq_test {
 
 // A throwaway certificate authority and a server certificate it signed for 127.0.0.1
@@ -8,7 +10,6 @@ namespace plonq_test {
 class TestCertificates {
  public:
   TestCertificates();
-  ~TestCertificates();
   TestCertificates(const TestCertificates&) = delete;
   TestCertificates& operator=(const TestCertificates&) = delete;
 
@@ -18,8 +19,9 @@ class TestCertificates {
   const std::string& keyFile() const { return keyFile_; }
 
  private:
+  plonq::test::TempDir dir_{"net"};
   bool ok_ = false;
-  std::string dir_, caFile_, certFile_, keyFile_;
+  std::string caFile_, certFile_, keyFile_;
 };
 
 }  // namespace plonq_test

@@ -213,13 +213,13 @@ TEST_P(BodyOutOfWorld, StopsMovingAndComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, BodyOutOfWorld,
-    ::testing::Values(OutCase{"Deactivated", [](GameObject* go, bool on) { go->SetActive(on); }},
-                      OutCase{"RigidbodyDisabled",
-                              [](GameObject* go, bool on) { go->GetComponent<Rigidbody2D>()->setEnabled(on); }},
-                      OutCase{"NotSimulated",
-                              [](GameObject* go, bool on) { go->GetComponent<Rigidbody2D>()->setSimulated(on); }},
-                      OutCase{"NoShape",
-                              [](GameObject* go, bool on) { go->GetComponent<Collider2D>()->setEnabled(on); }}),
+    ::testing::Values(
+        OutCase{"Deactivated", [](GameObject* go, bool on) { go->SetActive(on); }},
+        OutCase{"RigidbodyDisabled",
+                [](GameObject* go, bool on) { go->GetComponent<Rigidbody2D>()->setEnabled(on); }},
+        OutCase{"NotSimulated",
+                [](GameObject* go, bool on) { go->GetComponent<Rigidbody2D>()->setSimulated(on); }},
+        OutCase{"NoShape", [](GameObject* go, bool on) { go->GetComponent<Collider2D>()->setEnabled(on); }}),
     [](const ::testing::TestParamInfo<OutCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, RigidbodyAddedLaterTakesOverTheColliderAndLeavesItStaticWhenDestroyed) {
@@ -272,7 +272,9 @@ INSTANTIATE_TEST_SUITE_P(Physics, Mass,
                                            MassCase{"SetIgnoresDensity", 0.5f, false, 10, 0.5f},
                                            // Density times the area of the 0.25 circle.
                                            MassCase{"FromDensity", 1, true, 2, 2 * kPi * 0.0625f}),
-                         [](const ::testing::TestParamInfo<MassCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<MassCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Adds a force on every fixed step, the way a pushing area does.
 class Pusher : public Behaviour {
@@ -344,43 +346,66 @@ TEST_P(BadInputIsHarmless, LogsAtMostAndKeepsStepping) {
 INSTANTIATE_TEST_SUITE_P(
     Physics, BadInputIsHarmless,
     ::testing::Values(
-        BadInput{"NaNVelocity", [](PhysicsTest&, GameObject* b, GameObject*) {
+        BadInput{"NaNVelocity",
+                 [](PhysicsTest&, GameObject* b, GameObject*) {
                    b->GetComponent<Rigidbody2D>()->setVelocity({kNaN, 0});
-                 }, true},
-        BadInput{"InfiniteForce", [](PhysicsTest&, GameObject* b, GameObject*) {
+                 },
+                 true},
+        BadInput{"InfiniteForce",
+                 [](PhysicsTest&, GameObject* b, GameObject*) {
                    b->GetComponent<Rigidbody2D>()->AddForce({0, kInf}, ForceMode2D::Impulse);
-                 }, true},
-        BadInput{"NaNMove", [](PhysicsTest&, GameObject* b, GameObject*) {
+                 },
+                 true},
+        BadInput{"NaNMove",
+                 [](PhysicsTest&, GameObject* b, GameObject*) {
                    b->GetComponent<Rigidbody2D>()->MovePosition({kNaN, kNaN});
-                 }, true},
-        BadInput{"NaNTransformOfStatic", [](PhysicsTest&, GameObject*, GameObject* x) {
+                 },
+                 true},
+        BadInput{"NaNTransformOfStatic",
+                 [](PhysicsTest&, GameObject*, GameObject* x) {
                    x->transform().setPosition({kNaN, 0, 0});
-                 }, true},
-        BadInput{"ZeroMass", [](PhysicsTest&, GameObject* b, GameObject*) {
-                   b->GetComponent<Rigidbody2D>()->setMass(0);
-                 }, true},
-        BadInput{"NegativeRadius", [](PhysicsTest&, GameObject* b, GameObject*) {
+                 },
+                 true},
+        BadInput{"ZeroMass",
+                 [](PhysicsTest&, GameObject* b, GameObject*) { b->GetComponent<Rigidbody2D>()->setMass(0); },
+                 true},
+        BadInput{"NegativeRadius",
+                 [](PhysicsTest&, GameObject* b, GameObject*) {
                    b->GetComponent<CircleCollider2D>()->setRadius(-1);
-                 }, true},
-        BadInput{"ZeroSizeBox", [](PhysicsTest&, GameObject*, GameObject* x) {
+                 },
+                 true},
+        BadInput{"ZeroSizeBox",
+                 [](PhysicsTest&, GameObject*, GameObject* x) {
                    x->GetComponent<BoxCollider2D>()->setSize({0, 0});
-                 }, true},
-        BadInput{"TwoPointPolygon", [](PhysicsTest& t, GameObject*, GameObject*) {
+                 },
+                 true},
+        BadInput{"TwoPointPolygon",
+                 [](PhysicsTest& t, GameObject*, GameObject*) {
                    t.Make("poly", {0, 0})->AddComponent<PolygonCollider2D>(std::vector<Vec2>{{0, 0}, {1, 0}});
-                 }, true},
-        BadInput{"CollinearPolygon", [](PhysicsTest& t, GameObject*, GameObject*) {
-                   t.Make("poly", {0, 0})->AddComponent<PolygonCollider2D>(
-                       std::vector<Vec2>{{0, 0}, {1, 0}, {2, 0}, {3, 0}});
-                 }, true},
-        BadInput{"NaNPolygon", [](PhysicsTest& t, GameObject*, GameObject*) {
-                   t.Make("poly", {0, 0})->AddComponent<PolygonCollider2D>(
-                       std::vector<Vec2>{{0, 0}, {kNaN, 0}, {1, 1}});
-                 }, true},
-        BadInput{"ScaledToNothing", [](PhysicsTest&, GameObject* b, GameObject* x) {
+                 },
+                 true},
+        BadInput{"CollinearPolygon",
+                 [](PhysicsTest& t, GameObject*, GameObject*) {
+                   t.Make("poly", {0, 0})
+                       ->AddComponent<PolygonCollider2D>(std::vector<Vec2>{{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+                 },
+                 true},
+        BadInput{"NaNPolygon",
+                 [](PhysicsTest& t, GameObject*, GameObject*) {
+                   t.Make("poly", {0, 0})
+                       ->AddComponent<PolygonCollider2D>(std::vector<Vec2>{{0, 0}, {kNaN, 0}, {1, 1}});
+                 },
+                 true},
+        BadInput{"ScaledToNothing",
+                 [](PhysicsTest&, GameObject* b, GameObject* x) {
                    b->transform().setLocalScale({0, 0, 1});
                    x->transform().setLocalScale({0, 0, 1});
-                 }, false},
-        BadInput{"NaNGravity", [](PhysicsTest&, GameObject*, GameObject*) { Physics2D::setGravity({kNaN, 0}); },
+                 },
+                 false},
+        BadInput{"NaNGravity",
+                 [](PhysicsTest&, GameObject*, GameObject*) {
+                   Physics2D::setGravity({kNaN, 0});
+                 },
                  true}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 

@@ -163,6 +163,8 @@ TEST_P(HandlerChangesTheWorld, SurvivorsGetOneExitAndNothingCrashes) {
     acted = true;
     c.act(scene(), ground, ball);
   };
+  // One more listener after the acting one: its call comes after the change.
+  ground->AddComponent<Behaviour>();
   Record(ball);
   Step(150);
   EXPECT_TRUE(acted);
@@ -173,26 +175,44 @@ TEST_P(HandlerChangesTheWorld, SurvivorsGetOneExitAndNothingCrashes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, HandlerChangesTheWorld,
-    ::testing::Values(
-        HandlerCase{"DestroyOther", [](Scene& s, GameObject*, GameObject* b) { s.Destroy(b); },
-                    {"CollisionEnter", "CollisionExit"}, {}},
-        HandlerCase{"DestroyOtherNow", [](Scene& s, GameObject*, GameObject* b) { s.DestroyImmediate(b); },
-                    {"CollisionEnter", "CollisionExit"}, {}},
-        HandlerCase{"DestroySelf", [](Scene& s, GameObject* g, GameObject*) { s.Destroy(g); },
-                    {"CollisionEnter"}, {"CollisionEnter", "CollisionExit"}},
-        HandlerCase{"DestroySelfNow", [](Scene& s, GameObject* g, GameObject*) { s.DestroyImmediate(g); },
-                    {"CollisionEnter"}, {"CollisionEnter", "CollisionExit"}},
-        HandlerCase{"DisableOtherCollider",
-                    [](Scene&, GameObject*, GameObject* b) { b->GetComponent<Collider2D>()->setEnabled(false); },
-                    {"CollisionEnter", "CollisionExit"}, {"CollisionEnter", "CollisionExit"}},
-        HandlerCase{"DisableOwnCollider",
-                    [](Scene&, GameObject* g, GameObject*) { g->GetComponent<Collider2D>()->setEnabled(false); },
-                    {"CollisionEnter", "CollisionExit"}, {"CollisionEnter", "CollisionExit"}},
-        HandlerCase{"OtherTurnsKinematic",
-                    [](Scene&, GameObject*, GameObject* b) { b->GetComponent<Rigidbody2D>()->setIsKinematic(true); },
-                    {"CollisionEnter", "CollisionExit"}, {"CollisionEnter", "CollisionExit"}},
-        HandlerCase{"DeactivateOther", [](Scene&, GameObject*, GameObject* b) { b->SetActive(false); },
-                    {"CollisionEnter", "CollisionExit"}, {}}),
+    ::testing::Values(HandlerCase{"DestroyOther",
+                                  [](Scene& s, GameObject*, GameObject* b) { s.Destroy(b); },
+                                  {"CollisionEnter", "CollisionExit"},
+                                  {}},
+                      HandlerCase{"DestroyOtherNow",
+                                  [](Scene& s, GameObject*, GameObject* b) { s.DestroyImmediate(b); },
+                                  {"CollisionEnter", "CollisionExit"},
+                                  {}},
+                      HandlerCase{"DestroySelf",
+                                  [](Scene& s, GameObject* g, GameObject*) { s.Destroy(g); },
+                                  {"CollisionEnter"},
+                                  {"CollisionEnter", "CollisionExit"}},
+                      HandlerCase{"DestroySelfNow",
+                                  [](Scene& s, GameObject* g, GameObject*) { s.DestroyImmediate(g); },
+                                  {"CollisionEnter"},
+                                  {"CollisionEnter", "CollisionExit"}},
+                      HandlerCase{"DisableOtherCollider",
+                                  [](Scene&, GameObject*, GameObject* b) {
+                                    b->GetComponent<Collider2D>()->setEnabled(false);
+                                  },
+                                  {"CollisionEnter", "CollisionExit"},
+                                  {"CollisionEnter", "CollisionExit"}},
+                      HandlerCase{"DisableOwnCollider",
+                                  [](Scene&, GameObject* g, GameObject*) {
+                                    g->GetComponent<Collider2D>()->setEnabled(false);
+                                  },
+                                  {"CollisionEnter", "CollisionExit"},
+                                  {"CollisionEnter", "CollisionExit"}},
+                      HandlerCase{"OtherTurnsKinematic",
+                                  [](Scene&, GameObject*, GameObject* b) {
+                                    b->GetComponent<Rigidbody2D>()->setIsKinematic(true);
+                                  },
+                                  {"CollisionEnter", "CollisionExit"},
+                                  {"CollisionEnter", "CollisionExit"}},
+                      HandlerCase{"DeactivateOther",
+                                  [](Scene&, GameObject*, GameObject* b) { b->SetActive(false); },
+                                  {"CollisionEnter", "CollisionExit"},
+                                  {}}),
     [](const ::testing::TestParamInfo<HandlerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, DisabledColliderTakesNoPartInContacts) {
@@ -252,6 +272,24 @@ TEST_F(PhysicsTest, ColliderOnAChildReportsToItsObjectAndTheBodys) {
   EXPECT_NEAR(shell->transform().position().y, 0.75f, 0.02f);
 }
 
+TEST_F(PhysicsTest, HandlerOnAChildColliderMayDestroyTheBodysObjectAtOnce) {
+  GameObject* ground = Box("ground", {0, 0}, {4, 1});
+  Record(ground);
+  GameObject* body = Make("body", {0, 2});
+  body->AddComponent<Rigidbody2D>();
+  Record(body);
+  GameObject* shell = Make("shell", {0, 2}, &body->transform());
+  shell->AddComponent<CircleCollider2D>(0.25f);
+  Record(shell)->then = [&](const ContactEvent& e) {
+    if (e.what == "CollisionEnter") scene().DestroyImmediate(body);
+  };
+  Step(120);
+  EXPECT_EQ(Transitions("ground"), (Calls{"CollisionEnter", "CollisionExit"}));
+  EXPECT_EQ(Transitions("shell"), (Calls{"CollisionEnter"}));
+  EXPECT_TRUE(Transitions("body").empty());  // gone before its turn
+  EXPECT_EQ(world().bodyCount(), 1);         // the ground's
+}
+
 // Reads the collider named in an exit, to show it is still readable.
 class ExitReader : public Behaviour {
  public:
@@ -300,7 +338,8 @@ INSTANTIATE_TEST_SUITE_P(
     Physics, DestroyedInsideTrigger,
     ::testing::Values(DestroyCase{"Ball", [](Scene& s, GameObject*, GameObject* b) { s.Destroy(b); }},
                       DestroyCase{"ItsParent", [](Scene& s, GameObject* p, GameObject*) { s.Destroy(p); }},
-                      DestroyCase{"ItsParentNow", [](Scene& s, GameObject* p, GameObject*) { s.DestroyImmediate(p); }}),
+                      DestroyCase{"ItsParentNow",
+                                  [](Scene& s, GameObject* p, GameObject*) { s.DestroyImmediate(p); }}),
     [](const ::testing::TestParamInfo<DestroyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, DestroyedColliderAloneLeavesItsObjectsBehavioursAnExit) {
@@ -389,16 +428,25 @@ TEST_P(ShapeRebuiltWhileTouching, KeepsThePairTouching) {
   EXPECT_NEAR(ball->transform().position().y, GetParam().restingY, 0.02f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Physics, ShapeRebuiltWhileTouching,
-    ::testing::Values(
-        RebuildCase{"GroundFriction",
-                    [](GameObject* g, GameObject*) { g->GetComponent<Collider2D>()->setFriction(0.9f); }, 0.75f},
-        RebuildCase{"GroundTaller",
-                    [](GameObject* g, GameObject*) { g->GetComponent<BoxCollider2D>()->setSize({4, 1.2f}); }, 0.85f},
-        RebuildCase{"BallScaledUp", [](GameObject*, GameObject* b) { b->transform().setLocalScale({1.2f, 1.2f, 1}); },
-                    0.8f}),
-    [](const ::testing::TestParamInfo<RebuildCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Physics, ShapeRebuiltWhileTouching,
+                         ::testing::Values(RebuildCase{"GroundFriction",
+                                                       [](GameObject* g, GameObject*) {
+                                                         g->GetComponent<Collider2D>()->setFriction(0.9f);
+                                                       },
+                                                       0.75f},
+                                           RebuildCase{"GroundTaller",
+                                                       [](GameObject* g, GameObject*) {
+                                                         g->GetComponent<BoxCollider2D>()->setSize({4, 1.2f});
+                                                       },
+                                                       0.85f},
+                                           RebuildCase{"BallScaledUp",
+                                                       [](GameObject*, GameObject* b) {
+                                                         b->transform().setLocalScale({1.2f, 1.2f, 1});
+                                                       },
+                                                       0.8f}),
+                         [](const ::testing::TestParamInfo<RebuildCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The pushing area: a trigger that adds a force to tagged bodies staying in it.
 class PushArea : public Behaviour {

@@ -23,9 +23,9 @@ namespace platform::testing {
 // Every contact call of the recorders of one test, in order. Kept outside the
 // behaviours so entries survive the objects that logged them.
 struct ContactEvent {
-  std::string what;   // "CollisionEnter", "TriggerExit", ...
-  std::string self;   // object of the behaviour that was called
-  std::string other;  // the other collider's object
+  std::string what;       // "CollisionEnter", "TriggerExit", ...
+  std::string self;       // object of the behaviour that was called
+  std::string other;      // the other collider's object
   Collision2D collision;  // copy, for collision calls
 };
 

@@ -52,7 +52,7 @@ TEST_F(PhysicsTest, OverlapPointSkipsWhatIsOutOfTheWorldOrMaskedAndKeepsTriggers
 }
 
 TEST_F(PhysicsTest, OverlapCircleFindsShapesTheCircleTouches) {
-  Make("a", {1, 0})->AddComponent<CircleCollider2D>(0.5f);  // 0.5 from the centre to its edge
+  Make("a", {1, 0})->AddComponent<CircleCollider2D>(0.5f);     // 0.5 from the centre to its edge
   Make("b", {0, 2.2f})->AddComponent<CircleCollider2D>(0.5f);  // 1.7 away
   Box("c", {-1.4f, 0}, {1, 1});                                // edge at 0.9
   auto hits = Names(Physics2D::OverlapCircleAll({0, 0}, 1.0f));
@@ -166,8 +166,20 @@ const Outline kOutlines[] = {
     {"LClockwise", {{0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}, {0, 0}}, {{0.5f, 1.5f}}, {{1.5f, 1.5f}}},
     // A comb with straight points on its back.
     {"Comb",
-     {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 2}, {2.5f, 2}, {2.5f, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0.5f, 1},
-      {0.5f, 2}, {0, 2}},
+     {{0, 0},
+      {1, 0},
+      {2, 0},
+      {3, 0},
+      {3, 2},
+      {2.5f, 2},
+      {2.5f, 1},
+      {2, 1},
+      {2, 2},
+      {1, 2},
+      {1, 1},
+      {0.5f, 1},
+      {0.5f, 2},
+      {0, 2}},
      {{0.25f, 1.5f}, {1.5f, 1.5f}, {2.75f, 1.5f}, {1.5f, 0.5f}},
      {{0.75f, 1.5f}, {2.25f, 1.5f}}},
     {"TwelveSided", Ring(12, 1), {{0, 0}, {0.9f, 0}}, {{0.99f, 0.99f}}},
@@ -189,7 +201,9 @@ TEST_P(PolygonOutline, CoversExactlyTheOutline) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, PolygonOutline, ::testing::ValuesIn(kOutlines),
-                         [](const ::testing::TestParamInfo<Outline>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Outline>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(PolygonTriangulation, DegenerateOutlinesYieldWhatTheyCan) {
   EXPECT_TRUE(PolygonCollider2D::Triangulate({}).empty());

@@ -8,7 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/pool/IPoolable.h"
-#include "tests/platform/resources/test_folders.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 using platform::Engine;
@@ -17,7 +17,7 @@ using platform::Pools;
 using platform::Scene;
 using platform::Transform;
 using platform::Vec3;
-using plonq_test::LogCapture;
+using plonq::test::LogCapture;
 
 constexpr double kFrame = 1.0 / 60;
 

@@ -14,6 +14,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/prefs/PrefsStore.h"
+#include "tests/support/TempDir.h"
 
 namespace platform {
 namespace {
@@ -92,9 +93,8 @@ TEST(PrefsCrash, EveryWriteThatReturnedSurvivesSigkill) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  std::string pattern = (fs::temp_directory_path() / "plonq-crash-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path root = pattern;
+  const plonq::test::TempDir dir("crash");
+  const fs::path root = dir.path();
 
   constexpr int kRuns = 30;
   int killedMidway = 0;
@@ -148,8 +148,6 @@ TEST(PrefsCrash, EveryWriteThatReturnedSurvivesSigkill) {
         << "last reported write " << last;
   }
   EXPECT_GT(killedMidway, kRuns / 2) << "most kills should land after some writes";
-  std::error_code ignored;
-  fs::remove_all(root, ignored);
 }
 
 }  // namespace

@@ -15,23 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Log.h"
 #include "platform/prefs/PrefsStore.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-class QuietLog {
- public:
-  QuietLog() : old_(Log::SetSink([this](Log::Level, std::string_view text) { lines.emplace_back(text); })) {}
-  ~QuietLog() { Log::SetSink(old_); }
-  std::vector<std::string> lines;
-
- private:
-  Log::Sink old_;
-};
+using plonq::test::LogCapture;
+using plonq::test::TempDir;
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -74,24 +67,15 @@ class RawDb {
 
 class PrefsStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "plonq-prefs-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    path_ = root_ / "prefs.db";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
   std::unique_ptr<PrefsStore> Open() {
     std::unique_ptr<PrefsStore> store = PrefsStore::Open(path_);
     EXPECT_TRUE(store) << "cannot open " << path_;
     return store;
   }
   fs::path Bad() const { return path_.string() + ".bad"; }
-  fs::path root_;
-  fs::path path_;
+  TempDir dir_{"prefs"};
+  const fs::path root_ = dir_.path();
+  fs::path path_ = root_ / "prefs.db";
 };
 
 // ---- values ----
@@ -288,7 +272,7 @@ TEST_F(PrefsStoreTest, AWriteIsOnDiskWhenTheSetterReturns) {
 TEST_F(PrefsStoreTest, CreatesMissingFoldersAndFailsCleanlyWhereNoFileCanBe) {
   path_ = root_ / "deep" / "er" / "prefs.db";
   EXPECT_TRUE(Open());
-  QuietLog log;
+  LogCapture log;
   WriteAll(root_ / "file", "x");
   EXPECT_FALSE(PrefsStore::Open(root_ / "file" / "prefs.db")) << "parent is a file";
   // A folder where the file should be is not damage: it must not be moved aside.
@@ -296,7 +280,7 @@ TEST_F(PrefsStoreTest, CreatesMissingFoldersAndFailsCleanlyWhereNoFileCanBe) {
   EXPECT_FALSE(PrefsStore::Open(root_ / "folder.db"));
   EXPECT_TRUE(fs::is_directory(root_ / "folder.db" / "inside"));
   EXPECT_FALSE(fs::exists(root_ / "folder.db.bad"));
-  EXPECT_FALSE(log.lines.empty());
+  EXPECT_FALSE(log.texts().empty());
 }
 
 // ---- damaged files ----
@@ -339,7 +323,7 @@ TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
          raw.Exec("CREATE TABLE prefs(name, setting); INSERT INTO prefs VALUES('x', 'y')");
        }},
   };
-  QuietLog log;
+  LogCapture log;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::error_code ignored;
@@ -378,7 +362,7 @@ TEST_F(PrefsStoreTest, RowsOfUnknownFormAreSkipped) {
                        "('odd', 'colour', 'red'), ('f', 'float', 'x'), ('huge', 'float', 1e300)"),
               SQLITE_OK);
   }
-  QuietLog log;
+  LogCapture log;
   std::unique_ptr<PrefsStore> store = Open();
   ASSERT_TRUE(store);
   EXPECT_EQ(store->GetInt("good"), 5);
@@ -390,7 +374,7 @@ TEST_F(PrefsStoreTest, RowsOfUnknownFormAreSkipped) {
 // A file held by another process is busy, not damaged: Open gives up after its wait and leaves it.
 TEST_F(PrefsStoreTest, LockedFileIsLeftAlone) {
   { Open()->SetInt("kept", 9); }
-  QuietLog log;
+  LogCapture log;
   {
     RawDb holder(path_);
     ASSERT_EQ(holder.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value = 10"),
@@ -434,10 +418,10 @@ TEST_F(PrefsStoreTest, FailedWriteStaysVisibleAndIsSavedLater) {
       std::unique_ptr<PrefsStore> store = Open();
       ASSERT_TRUE(store);
       ASSERT_TRUE(store->SetInt("before", 1));
-      QuietLog log;
+      LogCapture log;
       WithFileSizeLimit(64 * 1024,
                         [&] { EXPECT_FALSE(store->SetString("big", big)) << "the disk refused it"; });
-      EXPECT_FALSE(log.lines.empty());
+      EXPECT_FALSE(log.texts().empty());
       EXPECT_EQ(store->GetString("big"), big) << "the game still sees its write";
       // Later writes succeed on their own; the one that failed is still owed to the disk.
       EXPECT_TRUE(store->SetInt("after", 3));

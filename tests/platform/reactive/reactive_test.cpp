@@ -8,38 +8,20 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/reactive/Observable.h"
 #include "platform/reactive/ReactiveProperty.h"
 #include "platform/reactive/ReactiveSystem.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace platform;
 
 namespace {
 
-class ReactiveTest : public ::testing::Test {
+class ReactiveTest : public plonq::test::EngineFixture {
  protected:
-  void SetUp() override {
-    oldSink_ = Log::SetSink([this](Log::Level level, std::string_view m) {
-      if (level != Log::Level::Info) logged.emplace_back(m);
-    });
-  }
-  void TearDown() override {
-    Time::setTimeScale(1);
-    Log::SetSink(oldSink_);
-  }
-  void Steps(int n, double dt = 1.0 / 60) {
-    for (int i = 0; i < n; ++i) engine.Step(dt);
-  }
-
-  Engine engine;
   GameObject* owner = engine.scene().CreateObject("owner");
-  std::vector<std::string> logged;
-
- private:
-  Log::Sink oldSink_;
 };
 
 TEST_F(ReactiveTest, DeliversTheCurrentValueThenOnlyDistinctChanges) {
@@ -235,14 +217,14 @@ TEST_F(ReactiveTest, TimedStreamAddedToAnOwnerStopsWithIt) {
 }
 
 TEST(ReactiveWithoutEngine, PropertiesWorkAndTimedStreamsAreInert) {
-  std::vector<std::string> logged;
-  auto old = Log::SetSink([&](Log::Level, std::string_view m) { logged.emplace_back(m); });
+  plonq::test::LogCapture log;
+  const std::vector<std::string>& logged = log.texts();
   ReactiveProperty<int> p;
   int seen = -1;
   auto sub = p.Subscribe([&](int v) { seen = v; });
   p = 4;
   auto t = Observable::Interval(1).Subscribe([](int64_t) {});
-  Log::SetSink(old);
+  log.Stop();
   EXPECT_EQ(seen, 4);
   EXPECT_TRUE(t.disposed());
   EXPECT_EQ(logged.size(), 1u);

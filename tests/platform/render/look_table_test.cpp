@@ -20,7 +20,7 @@ class LookTableTest : public ::testing::Test {
 TEST_F(LookTableTest, StarterSetLoadsCleanly) {
   LogCapture log;
   ASSERT_TRUE(table.LoadFile(LookTable::DefaultPath()));
-  EXPECT_TRUE(log.lines.empty()) << log.lines.front().text;
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
   const std::vector<std::string> starter = {"ball_white",        "ball_green",     "peg",
                                             "cell_coin",         "cell_money",     "cell_grey",
                                             "cell_bomb",         "cell_big_coin",  "cell_big_money",

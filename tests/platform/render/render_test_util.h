@@ -12,37 +12,13 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
 #include "platform/render/DrawList.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace platform::test {
 
-// Collects what is logged while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    old_ = Log::SetSink([this](Log::Level level, std::string_view m) {
-      lines.push_back({level, std::string(m)});
-    });
-  }
-  ~LogCapture() { Log::SetSink(old_); }
-  int Count(std::string_view needle) const {
-    int n = 0;
-    for (auto& l : lines) n += l.text.find(needle) != std::string::npos ? 1 : 0;
-    return n;
-  }
-  int CountLevel(Log::Level level) const {
-    int n = 0;
-    for (auto& l : lines) n += l.level == level ? 1 : 0;
-    return n;
-  }
-  struct Line {
-    Log::Level level;
-    std::string text;
-  };
-  std::vector<Line> lines;
-
- private:
-  Log::Sink old_;
-};
+using plonq::test::LogCapture;
+using plonq::test::TempDir;
 
 // Draws the commands it holds; registered while it lives.
 class CmdDrawable : public Drawable {
@@ -109,27 +85,5 @@ inline std::string ColorText(Color c) {
   std::snprintf(buf, sizeof buf, "(%.3f, %.3f, %.3f, %.3f)", c.r, c.g, c.b, c.a);
   return buf;
 }
-
-// A fresh folder under the system temp dir, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("plonq-render-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  static int& counter() {
-    static int c = 0;
-    return c;
-  }
-  std::filesystem::path path_;
-};
 
 }  // namespace platform::test

@@ -8,14 +8,15 @@
 #include "platform/engine/Time.h"
 #include "platform/resources/AssetStore.h"
 #include "platform/resources/Resources.h"
-#include "tests/platform/resources/test_folders.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestFolders.h"
 
 namespace {
 using platform::Asset;
 using platform::AssetStore;
 using platform::Engine;
-using plonq_test::LogCapture;
-using plonq_test::TestFolders;
+using plonq::test::LogCapture;
+using plonq::test::TestFolders;
 
 constexpr double kFrame = 1.0 / 60;
 

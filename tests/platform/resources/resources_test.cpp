@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/resources/test_folders.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestFolders.h"
 
 namespace {
 using platform::Resources;
-using plonq_test::LogCapture;
-using plonq_test::TestFolders;
+using plonq::test::LogCapture;
+using plonq::test::TestFolders;
 
 TEST(Resources, LoadTextTriesTheExtensionsInOrder) {
   TestFolders f;

@@ -8,13 +8,13 @@
 #include "platform/engine/Time.h"
 #include "platform/render/DrawList.h"
 #include "platform/sdk/AdNetwork.h"
-#include "tests/platform/resources/test_folders.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 using platform::AdNetwork;
 using platform::Engine;
 using platform::PointerEvent;
-using plonq_test::LogCapture;
+using plonq::test::LogCapture;
 
 constexpr double kFrame = 1.0 / 60;
 

@@ -5,14 +5,15 @@
 #include "platform/android/DeviceId.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
-#include "tests/platform/resources/test_folders.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestFolders.h"
 
 namespace {
 using nlohmann::json;
 using platform::Analytics;
 using platform::Engine;
-using plonq_test::LogCapture;
-using plonq_test::TestFolders;
+using plonq::test::LogCapture;
+using plonq::test::TestFolders;
 
 class AnalyticsTest : public ::testing::Test {
  protected:

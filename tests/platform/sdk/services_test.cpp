@@ -16,7 +16,8 @@
 #include "platform/sdk/Review.h"
 #include "platform/sdk/SdkServices.h"
 #include "platform/sdk/SocialLogin.h"
-#include "tests/platform/resources/test_folders.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestFolders.h"
 
 namespace {
 using nlohmann::json;
@@ -25,8 +26,8 @@ using platform::Engine;
 using platform::Notifications;
 using platform::Review;
 using platform::SocialLogin;
-using plonq_test::LogCapture;
-using plonq_test::TestFolders;
+using plonq::test::LogCapture;
+using plonq::test::TestFolders;
 
 constexpr double kFrame = 1.0 / 60;
 

@@ -10,10 +10,10 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/tasks/CancellationTokenSource.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace platform;
 
@@ -29,29 +29,12 @@ struct FrameGuard {
   }
 };
 
-class TaskTest : public ::testing::Test {
+class TaskTest : public plonq::test::EngineFixture {
  protected:
-  void SetUp() override {
-    oldSink_ = Log::SetSink([this](Log::Level level, std::string_view m) {
-      if (level != Log::Level::Info) logged.emplace_back(m);
-    });
-  }
-  void TearDown() override {
-    Time::setTimeScale(1);
-    Log::SetSink(oldSink_);
-  }
-  void Steps(int n, double dt = 1.0 / 60) {
-    for (int i = 0; i < n; ++i) engine.Step(dt);
-  }
   int64_t frame() const { return Time::frameCount(); }
 
-  Engine engine;
   GameObject* go = engine.scene().CreateObject("host");
   Host* host = go->AddComponent<Host>();
-  std::vector<std::string> logged;
-
- private:
-  Log::Sink oldSink_;
 };
 
 Task<void> Marks(std::vector<std::string>& out, std::shared_ptr<bool> frameGone, int64_t ms, DelayType type) {

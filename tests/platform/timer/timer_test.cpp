@@ -9,36 +9,18 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/tasks/Tasks.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace platform;
 
 namespace {
 
-class TimerTest : public ::testing::Test {
+class TimerTest : public plonq::test::EngineFixture {
  protected:
-  void SetUp() override {
-    oldSink_ = Log::SetSink([this](Log::Level level, std::string_view m) {
-      if (level != Log::Level::Info) logged.emplace_back(m);
-    });
-  }
-  void TearDown() override {
-    Time::setTimeScale(1);
-    Log::SetSink(oldSink_);
-  }
-  void Steps(int n, double dt = 1.0 / 60) {
-    for (int i = 0; i < n; ++i) engine.Step(dt);
-  }
-
-  Engine engine;
   GameObject* owner = engine.scene().CreateObject("owner");
-  std::vector<std::string> logged;
-
- private:
-  Log::Sink oldSink_;
 };
 
 TEST_F(TimerTest, FiresOnceAfterItsTime) {
@@ -104,10 +86,10 @@ TEST_F(TimerTest, RegisteringOnADeadOwnerOrWithoutAnEngineGivesACancelledTimer) 
 }
 
 TEST(TimerWithoutEngine, IsCancelledAndLogged) {
-  std::vector<std::string> logged;
-  auto old = Log::SetSink([&](Log::Level, std::string_view m) { logged.emplace_back(m); });
+  plonq::test::LogCapture log;
+  const std::vector<std::string>& logged = log.texts();
   auto t = Timer::Register(1, [] {});
-  Log::SetSink(old);
+  log.Stop();
   ASSERT_TRUE(t);
   EXPECT_TRUE(t->isDone());
   EXPECT_EQ(logged.size(), 1u);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/Time.h"
+#include "tests/support/LogCapture.h"
 #include "tween_fixture.h"
 
 using namespace platform;
@@ -203,12 +204,12 @@ TEST_F(TweenTest, ThrowingSetterIsLoggedAndKillsOnlyThatTween) {
 }
 
 TEST(TweenWithoutEngine, IsDroppedWithALogAndAnInertHandle) {
-  std::vector<std::string> logged;
-  auto old = Log::SetSink([&](Log::Level, std::string_view m) { logged.emplace_back(m); });
+  plonq::test::LogCapture log;
+  const std::vector<std::string>& logged = log.texts();
   float x = 0;
   auto t =
       Tweens::To([&] { return x; }, [&](float v) { x = v; }, 1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(3);
-  Log::SetSink(old);
+  log.Stop();
   EXPECT_FALSE(t.IsActive());
   t.Kill();
   t.Complete();

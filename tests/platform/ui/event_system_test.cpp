@@ -13,6 +13,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/PointerHandlers.h"
+#include "tests/support/LogCapture.h"
 #include "ui_fixture.h"
 
 using namespace platform;
@@ -362,10 +363,8 @@ class Thrower : public Behaviour, public IPointerClickHandler {
 };
 
 TEST_F(EventSystemTest, FailingHandlersAndVanishedTargetsAreSurvived) {
-  std::vector<std::string> errors;
-  auto old = Log::SetSink([&](Log::Level level, std::string_view m) {
-    if (level == Log::Level::Error) errors.emplace_back(m);
-  });
+  plonq::test::LogCapture log{Log::Level::Error};
+  const std::vector<std::string>& errors = log.texts();
   Image* img = Target(root(), "t");
   img->gameObject().AddComponent<Thrower>();
   Tap(centre);
@@ -379,7 +378,7 @@ TEST_F(EventSystemTest, FailingHandlersAndVanishedTargetsAreSurvived) {
   Step();
   Push(Type::Up, centre);
   Step();
-  Log::SetSink(old);
+  log.Stop();
   EXPECT_EQ(Calls(":up").size(), 1u) << "only the first press had an up";
 
   // A click that switches the event system off in the middle of routing.

@@ -1,0 +1,9 @@
+#pragma once
+#include "shell/SupportPage.h"
+
+namespace Plonq {
+
+// The Contact Us page.
+class ContactUsUI : public SupportPage {};
+
+}  // namespace Plonq

@@ -1,0 +1,9 @@
+#pragma once
+#include "shell/SupportPage.h"
+
+namespace Plonq {
+
+// The More page.
+class MoreUI : public SupportPage {};
+
+}  // namespace Plonq

@@ -1,0 +1,9 @@
+#pragma once
+#include "shell/SupportPage.h"
+
+namespace Plonq {
+
+// The Terms of Service page.
+class TermsOfServiceUI : public SupportPage {};
+
+}  // namespace Plonq

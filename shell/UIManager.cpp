@@ -1,0 +1,7 @@
+#include "shell/UIManager.h"
+
+namespace Plonq {
+
+void UIManager::ScrapingTips(int /*value*/) {}
+
+}  // namespace Plonq
