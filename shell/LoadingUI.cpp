@@ -34,13 +34,17 @@ void PlayAudio(AUDIOTYPE type) {
   if (M_AudioManager::ins) M_AudioManager::ins->PlayAudio(type);
 }
 
-void SendLoadingStep(const char* step) {
-  if (M_SDK::ins) M_SDK::ins->TaEventLog("uiLoading", {{"step", step}});
-}
+using Quenbrook::Sdk::Gift::RewardGiftSDK;
+
+void SendLoadingStep(const char* step) { M_SDK::TaEventLog("uiLoading", {{"step", step}}); }
 
 bool GateClosed() {
   RewardGiftSDK* sdk = RewardGiftSDK::Ins();
   return !sdk || sdk->IsRewardClosed();
+}
+
+void HideMoneyWidget() {
+  if (RewardGiftSDK* sdk = RewardGiftSDK::Ins()) sdk->ShowMoneyUI(false);
 }
 
 }  // namespace
@@ -87,7 +91,7 @@ void LoadingUI::Start() {
     ReplaceAll(line, "[Platform]", "Google");
     i->setText(line);
   }
-  RewardGiftSDK::ShowMoneyUI(false);
+  HideMoneyWidget();
   SendLoadingStep("begin");
 }
 
@@ -118,19 +122,18 @@ void LoadingUI::Close() {
     platform::DOFade(group, 0, 0.5f).SetDelay(0.2f).OnComplete([self] {
       if (!self) return;
       self->gameObject().SetActive(false);
-      RewardGiftSDK::ShowMoneyUI(false);
+      HideMoneyWidget();
       PlayAudio(AUDIOTYPE::MainBGM);
     });
   } else {
     platform::Log::Error("LoadingUI: no group-opacity component; hiding at once");
     gameObject().SetActive(false);
-    RewardGiftSDK::ShowMoneyUI(false);
+    HideMoneyWidget();
     PlayAudio(AUDIOTYPE::MainBGM);
   }
 
   PlayAudio(AUDIOTYPE::LoadingOver);
-  if (M_SDK::ins)
-    M_SDK::ins->TaSetUserProperties({{"curCoin", PlayerDataManager::Coin()}, {"curMoney", PlayerDataManager::Money()}});
+  M_SDK::TaSetUserProperties({{"curCoin", PlayerDataManager::Coin()}, {"curMoney", PlayerDataManager::Money()}});
   SendLoadingStep("over");
   const bool closed = GateClosed();
   platform::Log::Error(std::string(closed ? "True" : "False") + "RewardGiftSDK.Ins.IsRewardClosed()");

@@ -25,6 +25,9 @@
 namespace Plonq {
 namespace {
 
+using Quenbrook::Sdk::Gift::LogSdk;
+using Quenbrook::Sdk::Gift::RewardGiftSDK;
+
 using platform::Log;
 
 constexpr const char* kRewardCardInitializedKey = "Zorvy_RewardCardInitialized";

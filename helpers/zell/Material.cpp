@@ -2,7 +2,9 @@
 
 namespace Zell {
 
-std::shared_ptr<Material> Material::Create(std::string name) { return std::make_shared<Material>(std::move(name)); }
+std::shared_ptr<Material> Material::Create(std::string name) {
+  return std::make_shared<Material>(std::move(name));
+}
 
 platform::Color Material::GetColor(std::string_view property) const {
   auto it = colors_.find(property);

@@ -51,7 +51,8 @@ Node* Pool::Create() {
   Node* node = elements_[static_cast<size_t>(parameters_.index)].get();
   if (!node) {
     // Someone destroyed a pooled object behind the pool's back: a new copy takes its place.
-    platform::Log::Warning("zell pool " + gameObject().name() + ": a pooled node was destroyed; it is rebuilt");
+    platform::Log::Warning("zell pool " + gameObject().name() +
+                           ": a pooled node was destroyed; it is rebuilt");
     node = MakeCopy(parameters_.index);
     if (!node) {
       --parameters_.index;

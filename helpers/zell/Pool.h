@@ -17,9 +17,9 @@ class Node;
 class Pool : public platform::Behaviour {
  public:
   struct Parameters {
-    int32_t count = 0;      // nodes handed out
-    int32_t index = -1;     // list position of the last node handed out
-    int32_t capacity = 0;   // nodes made so far
+    int32_t count = 0;     // nodes handed out
+    int32_t index = -1;    // list position of the last node handed out
+    int32_t capacity = 0;  // nodes made so far
   };
 
   // Scene data: the name of the registered scene template whose root

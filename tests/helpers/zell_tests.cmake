@@ -6,5 +6,6 @@ set(ZELL_TESTS
   zell/pool_test.cpp
   zell/screen_popup_test.cpp
   zell/button_test.cpp
+  zell/screenshot_test.cpp
 )
 list(APPEND HELPERS_ZELL_TESTS ${ZELL_TESTS})

@@ -11,25 +11,27 @@
 
 namespace plonq::test {
 
+// Who the application says it is while a test runs.
+struct AppIdentity {
+  std::string identifier = "com.plonq.test";
+  std::string version = "1.2.3";
+  std::string productName = "plonq";
+};
+
 // A fresh assets folder and data folder (and cache folder beside them), made the application's for
 // the test's lifetime under the given identity and removed afterwards; the identity stays, with no
 // folders.
 class TestFolders {
  public:
-  struct Identity {
-    std::string identifier = "com.plonq.test";
-    std::string version = "1.2.3";
-    std::string productName = "plonq";
-  };
-
-  explicit TestFolders(Identity identity = {}, std::string_view tag = "svc")
+  explicit TestFolders(AppIdentity identity = {}, std::string_view tag = "svc")
       : dir_(tag), identity_(std::move(identity)) {
     std::filesystem::create_directories(assets());
     std::filesystem::create_directories(data());
     UseAssets(assets());
   }
   ~TestFolders() {
-    platform::Application::Configure({identity_.identifier, identity_.version, identity_.productName, "", "", ""});
+    platform::Application::Configure(
+        {identity_.identifier, identity_.version, identity_.productName, "", "", ""});
   }
   TestFolders(const TestFolders&) = delete;
   TestFolders& operator=(const TestFolders&) = delete;
@@ -67,7 +69,7 @@ class TestFolders {
 
  private:
   TempDir dir_;
-  Identity identity_;
+  AppIdentity identity_;
 };
 
 }  // namespace plonq::test

@@ -64,7 +64,7 @@ void Button::ScaleEffect(const ButtonScaleParameter& p) {
   if (p.scale == 0) return;
   StopTween(kButtonAnimation);
   Tweener_Scale::Scale(this, p.time, p.scale, p.scale, p.scale);
-  Tweener_Misc::Name(this, std::string(kButtonAnimation));
+  Tweener_Misc::Name(this, kButtonAnimation);
   Sequence();
 }
 
@@ -107,7 +107,8 @@ void Button::OnError(std::function<void()> action) {
   Tweener_Move::MoveBy(this, kStep, -20, 0).SetEase(platform::Ease::InSine);
   Tweener_Move::MoveBy(this, kStep, 20, 0).SetEase(platform::Ease::InSine);
   Tweener_Move::MoveBy(this, kStep, -10, 0).SetEase(platform::Ease::InSine);
-  Tweener_Misc::Finish(this, [action = std::move(action)] { detail::RunAction(action, "button error action"); });
+  Tweener_Misc::Finish(this,
+                       [action = std::move(action)] { detail::RunAction(action, "button error action"); });
   Sequence();
 }
 

@@ -47,7 +47,8 @@ Color Node_Color::GetColor(Node* node) {
 }
 
 void Node_Color::SetColor(Node* node, double r, double g, double b, double a) {
-  SetColor(node, Color{static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a)});
+  SetColor(node,
+           Color{static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a)});
 }
 
 void Node_Color::SetColor(Node* node, Color color) {
@@ -104,16 +105,23 @@ void Node_Color::SetFade(Node*, platform::CanvasGroup* group, double fade) {
 void Node_Color::SetFade(Node*, platform::SpriteRenderer* sprite, double fade) {
   SetAlpha(sprite, static_cast<float>(fade));
 }
-void Node_Color::SetFade(Node*, platform::Image* image, double fade) { SetAlpha(image, static_cast<float>(fade)); }
-void Node_Color::SetFade(Node*, platform::Text* text, double fade) { SetAlpha(text, static_cast<float>(fade)); }
+void Node_Color::SetFade(Node*, platform::Image* image, double fade) {
+  SetAlpha(image, static_cast<float>(fade));
+}
+void Node_Color::SetFade(Node*, platform::Text* text, double fade) {
+  SetAlpha(text, static_cast<float>(fade));
+}
 void Node_Color::SetFade(Node*, platform::WorldText* text, double fade) {
   SetAlpha(text, static_cast<float>(fade));
 }
-void Node_Color::SetFade(Node*, Material* material, double fade) { SetAlpha(material, static_cast<float>(fade)); }
+void Node_Color::SetFade(Node*, Material* material, double fade) {
+  SetAlpha(material, static_cast<float>(fade));
+}
 
 void Node_Color::SetPrite(Node* node, const std::string& path) {
   if (!detail::NodePresent(node, "Node_Color::SetPrite")) return;
-  if (auto* image = node->gameObject().GetComponent<platform::Image>()) image->setSprite(Node_Misc::LoadSprite(path));
+  if (auto* image = node->gameObject().GetComponent<platform::Image>())
+    image->setSprite(Node_Misc::LoadSprite(path));
 }
 
 }  // namespace Zell

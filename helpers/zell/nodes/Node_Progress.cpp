@@ -14,7 +14,8 @@ float Node_Progress::GetProgress(Node* node) {
 
 void Node_Progress::SetProgress(Node* node, double value) {
   if (!detail::NodePresent(node, "Node_Progress::SetProgress")) return;
-  if (auto* image = node->GetComponents().imageRenderer.get()) image->setFillAmount(static_cast<float>(value));
+  if (auto* image = node->GetComponents().imageRenderer.get())
+    image->setFillAmount(static_cast<float>(value));
 }
 
 }  // namespace Zell

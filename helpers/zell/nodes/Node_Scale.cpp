@@ -21,8 +21,9 @@ Vec3 Scale(Node* node) {
 platform::SpriteRenderer* Sprite(Node* node, const char* what) {
   if (!detail::NodePresent(node, what)) return nullptr;
   auto* sprite = node->GetComponents().spriteRenderer.get();
-  if (!sprite) platform::Log::Warning(std::string("zell: ") + what + " needs a sprite renderer on " +
-                                      node->gameObject().name());
+  if (!sprite)
+    platform::Log::Warning(std::string("zell: ") + what + " needs a sprite renderer on " +
+                           node->gameObject().name());
   return sprite;
 }
 }  // namespace

@@ -86,13 +86,14 @@ TweenRef Tweener_Color::Color(Node* node, platform::Camera* camera, double time,
     platform::Log::Warning("zell: Tweener_Color::Color on a null camera is ignored");
     return {};
   }
-  auto tw = platform::Tweens::Make<platform::Color>([camera] { return camera->backgroundColor; },
-                                                    [camera](platform::Color v) { camera->backgroundColor = v; },
-                                                    colour, F(time), camera);
+  auto tw = platform::Tweens::Make<platform::Color>(
+      [camera] { return camera->backgroundColor; },
+      [camera](platform::Color v) { camera->backgroundColor = v; }, colour, F(time), camera);
   return node->AppendToChain(TweenRef(tw));
 }
 
-TweenRef Tweener_Color::Color(Node* node, platform::SpriteRenderer* sprite, double time, platform::Color colour) {
+TweenRef Tweener_Color::Color(Node* node, platform::SpriteRenderer* sprite, double time,
+                              platform::Color colour) {
   return ColorOn(node, sprite, time, colour);
 }
 TweenRef Tweener_Color::Color(Node* node, Material* material, double time, platform::Color colour) {

@@ -35,7 +35,8 @@ class Tweener_Color {
   static platform::TweenRef Color(Node* node, double time, platform::Color colour);
   // A camera's background colour.
   static platform::TweenRef Color(Node* node, platform::Camera* camera, double time, platform::Color colour);
-  static platform::TweenRef Color(Node* node, platform::SpriteRenderer* sprite, double time, platform::Color colour);
+  static platform::TweenRef Color(Node* node, platform::SpriteRenderer* sprite, double time,
+                                  platform::Color colour);
   static platform::TweenRef Color(Node* node, Material* material, double time, platform::Color colour);
   static platform::TweenRef Color(Node* node, platform::Image* image, double time, platform::Color colour);
   static platform::TweenRef Color(Node* node, platform::Text* text, double time, platform::Color colour);

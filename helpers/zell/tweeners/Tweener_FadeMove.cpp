@@ -24,7 +24,8 @@ void Tweener_FadeMove::FadeInMove(Node* node, platform::Vec3 beginPos, platform:
   Node_Position::SetPosition(node, beginPos);
 
   Tweener_Delay::Delay(node, delayTime);
-  Tweener_Move::Move(node, fadeTime, endPos.x, endPos.y, endPos.z).SetEase(platform::Ease::OutElastic, 0, kElasticPeriod);
+  Tweener_Move::Move(node, fadeTime, endPos.x, endPos.y, endPos.z)
+      .SetEase(platform::Ease::OutElastic, 0, kElasticPeriod);
   node->Sequence();
 
   Tweener_Delay::Delay(node, delayTime);

@@ -31,9 +31,9 @@ void Tweener_Misc::Loops(Node* node, int count, platform::LoopType type) {
 
 void Tweener_Misc::Loops(Node* node, platform::LoopType type) { Loops(node, -1, type); }
 
-void Tweener_Misc::Name(Node* node, std::string name) {
+void Tweener_Misc::Name(Node* node, std::string_view name) {
   if (!detail::NodePresent(node, "Tweener_Misc::Name")) return;
-  node->NameChain(std::move(name));
+  node->NameChain(std::string(name));
 }
 
 }  // namespace Zell

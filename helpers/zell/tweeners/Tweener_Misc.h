@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/tween/Tween.h"
 
@@ -26,7 +27,7 @@ class Tweener_Misc {
   static void Loops(Node* node, int count, platform::LoopType type = platform::LoopType::Restart);
   static void Loops(Node* node, platform::LoopType type);
   // Names the open chain, for StopTween and GetTween.
-  static void Name(Node* node, std::string name);
+  static void Name(Node* node, std::string_view name);
 };
 
 }  // namespace Zell

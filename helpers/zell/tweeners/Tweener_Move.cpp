@@ -38,7 +38,8 @@ TweenRef Tweener_Move::Move(Node* node, double time, double x, double y, double 
 TweenRef Tweener_Move::MoveBy(Node* node, double time, double x, double y, double z) {
   if (!detail::NodePresent(node, "Tweener_Move::MoveBy")) return {};
   node->GetSequence();
-  return node->AppendToChain(platform::DOBlendableLocalMoveBy(node->transform(), {F(x), F(y), F(z)}, F(time)));
+  return node->AppendToChain(
+      platform::DOBlendableLocalMoveBy(node->transform(), {F(x), F(y), F(z)}, F(time)));
 }
 
 TweenRef Tweener_Move::MoveWorld(Node* node, double time, Vec3 pos) {

@@ -16,8 +16,8 @@ using platform::TweenRef;
 TweenRef Tweener_Rotate::Rotate(Node* node, double time, double /*x*/, double /*y*/, double z) {
   if (!detail::NodePresent(node, "Tweener_Rotate::Rotate")) return {};
   node->GetSequence();
-  return node->AppendToChain(platform::DORotate(node->transform(), static_cast<float>(z), static_cast<float>(time),
-                                                platform::RotateMode::Fast));
+  return node->AppendToChain(platform::DORotate(node->transform(), static_cast<float>(z),
+                                                static_cast<float>(time), platform::RotateMode::Fast));
 }
 
 TweenRef Tweener_Rotate::Rotate(Node* node, double time, double rotation) {

@@ -18,7 +18,9 @@ TweenRef Tweener_Scale::Scale(Node* node, double time, double x, double y, doubl
   return node->AppendToChain(platform::DOScale(node->transform(), platform::Vec3{F(x), F(y), F(z)}, F(time)));
 }
 
-TweenRef Tweener_Scale::Scale(Node* node, double time, double scale) { return Scale(node, time, scale, scale, scale); }
+TweenRef Tweener_Scale::Scale(Node* node, double time, double scale) {
+  return Scale(node, time, scale, scale, scale);
+}
 
 TweenRef Tweener_Scale::ScaleBy(Node* node, double time, double x, double y, double z) {
   if (!detail::NodePresent(node, "Tweener_Scale::ScaleBy")) return {};

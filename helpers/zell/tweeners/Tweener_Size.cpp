@@ -11,7 +11,8 @@ platform::TweenRef Tweener_Size::Size(Node* node, double time, double x, double 
   if (!detail::NodePresent(node, "Tweener_Size::Size")) return {};
   node->GetSequence();
   platform::Vec2 end{static_cast<float>(x), static_cast<float>(y)};
-  return node->AppendToChain(platform::DOSizeDelta(node->GetComponents().uiRect.get(), end, static_cast<float>(time)));
+  return node->AppendToChain(
+      platform::DOSizeDelta(node->GetComponents().uiRect.get(), end, static_cast<float>(time)));
 }
 
 }  // namespace Zell

@@ -1,8 +1,9 @@
+#include "helpers/zell/entities/Button.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "helpers/zell/entities/Button.h"
 #include "helpers/zell/entities/ButtonScaleAnim.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -140,9 +141,10 @@ TEST_F(ButtonTest, CreateResetsActive) {
 }
 
 TEST_F(ButtonTest, ASharedObjectLeavesTheStartStepToTheOtherNode) {
-  Button* alone = Build<Button>("alone", [](GameObject&) {}, nullptr, false);
-  Button* shared = Build<Button>("shared", [](GameObject& go) { go.AddComponent<CountingNode>()->autocreate = true; },
-                                 nullptr, false);
+  Button* alone = Build<Button>(
+      "alone", [](GameObject&) {}, nullptr, false);
+  Button* shared = Build<Button>(
+      "shared", [](GameObject& go) { go.AddComponent<CountingNode>()->autocreate = true; }, nullptr, false);
   engine.Step(kDt);
   EXPECT_FALSE(alone->gameObject().activeSelf()) << "a lone button runs the start step and hides";
   EXPECT_TRUE(shared->gameObject().activeSelf()) << "the other node created the object";

@@ -119,7 +119,7 @@ TEST_P(StopTweensTest, ResetDecidesWhetherTheButtonAnimationSurvives) {
   SequenceRef button;
   for (int i = 0; i < 3; ++i) {
     Tweener_Scale::Scale(n, 5, 2 + i);
-    if (i == 1) Tweener_Misc::Name(n, std::string(Tweener::kButtonAnimation));
+    if (i == 1) Tweener_Misc::Name(n, Tweener::kButtonAnimation);
     (i == 1 ? button : plain.emplace_back()) = n->GetSequence();
     n->Sequence();
   }
@@ -131,7 +131,8 @@ TEST_P(StopTweensTest, ResetDecidesWhetherTheButtonAnimationSurvives) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StopTweensTest,
-                         ::testing::Values(StopCase{"keep", false, 1, true}, StopCase{"reset", true, 0, false}),
+                         ::testing::Values(StopCase{"keep", false, 1, true},
+                                           StopCase{"reset", true, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChainTest, StopTweenAndGetTweenGoByName) {
@@ -259,7 +260,8 @@ TEST_F(ChainTest, RotateTakesTheShortWay) {
 }
 
 TEST_F(ChainTest, FadeInMoveArrivesOpaqueAndCallsBackOnce) {
-  auto* n = UiNode("toast", {0, 0}, {200, 80}, [](GameObject& go) { go.AddComponent<platform::CanvasGroup>(); });
+  auto* n =
+      UiNode("toast", {0, 0}, {200, 80}, [](GameObject& go) { go.AddComponent<platform::CanvasGroup>(); });
   int calls = 0;
   Tweener_FadeMove::FadeInMove(n, {0, -100, 0}, {0, 50, 0}, 0.5f, 0.2f, [&] { ++calls; });
   EXPECT_FLOAT_EQ(Node_Color::GetFade(n), 0);
@@ -274,7 +276,8 @@ TEST_F(ChainTest, FadeInMoveArrivesOpaqueAndCallsBackOnce) {
 }
 
 TEST_F(ChainTest, FadeOutMoveDestroysTheNodeAtTheEnd) {
-  auto* n = UiNode("toast", {0, 0}, {200, 80}, [](GameObject& go) { go.AddComponent<platform::CanvasGroup>(); });
+  auto* n =
+      UiNode("toast", {0, 0}, {200, 80}, [](GameObject& go) { go.AddComponent<platform::CanvasGroup>(); });
   Tweener_FadeMove::FadeOutMove(n, 0, 60, 0.4f, 0.1f);
   Run(0.3);
   EXPECT_TRUE(n->states.create);

@@ -107,22 +107,25 @@ TEST_P(FadeTest, FadePrecedence) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FadeTest,
-    ::testing::Values(
-        FadeCase{"nothing", [](GameObject&) {}, 0, 0},
-        FadeCase{"textOnly",
-                 [](GameObject& go) { go.AddComponent<platform::Text>()->setColor({1, 1, 1, 0.4f}); }, 0.4f, 0.5f},
-        FadeCase{"groupAndSprite",
-                 [](GameObject& go) {
-                   go.AddComponent<platform::SpriteRenderer>("white")->setColor({1, 0, 0, 0.8f});
-                   go.AddComponent<platform::CanvasGroup>();
-                 },
-                 0.8f, 0.8f},
-        FadeCase{"imageAndText",
-                 [](GameObject& go) {
-                   go.AddComponent<platform::Image>()->setColor({0, 1, 0, 0.3f});
-                   go.AddComponent<platform::Text>();
-                 },
-                 0.3f, 0.5f}),
+    ::testing::Values(FadeCase{"nothing", [](GameObject&) {}, 0, 0},
+                      FadeCase{"textOnly",
+                               [](GameObject& go) {
+                                 go.AddComponent<platform::Text>()->setColor({1, 1, 1, 0.4f});
+                               },
+                               0.4f, 0.5f},
+                      FadeCase{
+                          "groupAndSprite",
+                          [](GameObject& go) {
+                            go.AddComponent<platform::SpriteRenderer>("white")->setColor({1, 0, 0, 0.8f});
+                            go.AddComponent<platform::CanvasGroup>();
+                          },
+                          0.8f, 0.8f},
+                      FadeCase{"imageAndText",
+                               [](GameObject& go) {
+                                 go.AddComponent<platform::Image>()->setColor({0, 1, 0, 0.3f});
+                                 go.AddComponent<platform::Text>();
+                               },
+                               0.3f, 0.5f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NodeStateTest, SetFadeChangesOneComponentAndKeepsItsColour) {

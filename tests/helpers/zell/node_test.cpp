@@ -1,8 +1,10 @@
+#include "helpers/zell/Node.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
-#include "helpers/zell/Node.h"
 #include "helpers/zell/tweeners/Tweener_Misc.h"
 #include "helpers/zell/tweeners/Tweener_Scale.h"
 #include "platform/render/SpriteRenderer.h"
@@ -17,7 +19,7 @@ using zelltest::ZellTest;
 using NodeTest = ZellTest;
 
 // A chain of one slow scale, optionally named.
-platform::SequenceRef SlowScale(Zell::Node* n, const std::string& name = "") {
+platform::SequenceRef SlowScale(Zell::Node* n, std::string_view name = "") {
   Zell::Tweener_Scale::Scale(n, 10, 2);
   if (!name.empty()) Zell::Tweener_Misc::Name(n, name);
   platform::SequenceRef seq = n->GetSequence();
@@ -38,7 +40,7 @@ TEST_F(NodeTest, CreateAndDestroyRunTheirHooksOncePerRealChange) {
 
   // The button animation survives a disable but not a full destroy, which
   // also resets the node's chains.
-  platform::SequenceRef kept = SlowScale(n, std::string(Zell::Tweener::kButtonAnimation));
+  platform::SequenceRef kept = SlowScale(n, Zell::Tweener::kButtonAnimation);
   n->Destroy();
   EXPECT_FALSE(n->states.create);
   EXPECT_FALSE(n->gameObject().activeSelf());
@@ -64,7 +66,8 @@ class NodeStartTest : public ZellTest, public ::testing::WithParamInterface<Star
 
 TEST_P(NodeStartTest, StartStepShowsOrHidesTheNode) {
   const StartCase& c = GetParam();
-  auto* n = Build("scene node", [](GameObject&) {}, nullptr, /*create=*/false);
+  auto* n = Build(
+      "scene node", [](GameObject&) {}, nullptr, /*create=*/false);
   n->autocreate = c.autocreate;
   if (c.createdWhileWaking) n->Create();
   engine.Step(kDt);
@@ -85,7 +88,7 @@ TEST_F(NodeTest, DeactivationFromOutsideStopsChainsButKeepsTheNodeCreated) {
   GameObject* parent = scene().CreateObject("parent");
   auto* n = WorldNode("child", &parent->transform());
   platform::SequenceRef plain = SlowScale(n);
-  platform::SequenceRef button = SlowScale(n, std::string(Zell::Tweener::kButtonAnimation));
+  platform::SequenceRef button = SlowScale(n, Zell::Tweener::kButtonAnimation);
   engine.Step(kDt);
   ASSERT_TRUE(plain.isPlaying());
 
@@ -104,7 +107,7 @@ TEST_F(NodeTest, DestroyingTheObjectEndsItsChainsWithoutCallingBack) {
   Zell::Tweener_Misc::Loops(n);
   Zell::Tweener_Scale::Scale(n, 0.1, 2);
   Zell::Tweener_Misc::Finish(n, [&] { ++calls; });
-  Zell::Tweener_Misc::Name(n, std::string(Zell::Tweener::kButtonAnimation));
+  Zell::Tweener_Misc::Name(n, Zell::Tweener::kButtonAnimation);
   n->Sequence();
   Run(0.25);
   EXPECT_GE(calls, 2);

@@ -1,10 +1,11 @@
+#include "helpers/zell/Pool.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "helpers/zell/Node.h"
-#include "helpers/zell/Pool.h"
 #include "helpers/zell/nodes/Node_Pause.h"
 #include "helpers/zell/tweeners/Tweener_Move.h"
 #include "platform/render/SpriteRenderer.h"

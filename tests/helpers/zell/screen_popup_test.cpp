@@ -31,7 +31,8 @@ class ScreenPopupTest : public ZellTest {
  protected:
   template <class N>
   N* Make(bool shown) {
-    return Build<N>("panel", [](GameObject&) {}, nullptr, shown);
+    return Build<N>(
+        "panel", [](GameObject&) {}, nullptr, shown);
   }
   std::vector<std::string> log;
   std::function<void()> Note(const std::string& what) {

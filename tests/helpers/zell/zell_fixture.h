@@ -57,7 +57,8 @@ class ZellTest : public ::testing::Test {
 
   // An object with whatever `parts` adds, then the node (created unless told otherwise).
   template <class N = CountingNode, class Parts>
-  N* Build(const std::string& name, Parts&& parts, platform::Transform* parent = nullptr, bool create = true) {
+  N* Build(const std::string& name, Parts&& parts, platform::Transform* parent = nullptr,
+           bool create = true) {
     N* node = nullptr;
     {
       platform::Scene::BuildScope scope(scene());
@@ -72,7 +73,8 @@ class ZellTest : public ::testing::Test {
   template <class N = CountingNode>
   N* WorldNode(const std::string& name = "node", platform::Transform* parent = nullptr, bool create = true) {
     return Build<N>(
-        name, [](platform::GameObject& go) { go.AddComponent<platform::SpriteRenderer>("white"); }, parent, create);
+        name, [](platform::GameObject& go) { go.AddComponent<platform::SpriteRenderer>("white"); }, parent,
+        create);
   }
   // The UI root: a 1080x1920 canvas scaled onto the screen.
   platform::Transform& CanvasRoot() {
@@ -85,7 +87,8 @@ class ZellTest : public ::testing::Test {
   }
   // A node on a UI rectangle under the canvas, plus whatever `parts` adds.
   template <class N = CountingNode, class Parts>
-  N* UiNode(const std::string& name, platform::Vec2 pos, platform::Vec2 size, Parts&& parts, bool create = true) {
+  N* UiNode(const std::string& name, platform::Vec2 pos, platform::Vec2 size, Parts&& parts,
+            bool create = true) {
     platform::Transform& root = CanvasRoot();
     return Build<N>(
         name,

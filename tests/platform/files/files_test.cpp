@@ -16,7 +16,6 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
-
 namespace platform {
 namespace {
 

@@ -1,0 +1,31 @@
+#include "shell/SdkScene.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "shell/AttributionStarter.h"
+#include "shell/M_SDK.h"
+#include "shell/SdkKeys.h"
+#include "shell/TaSetting.h"
+
+namespace Plonq {
+
+void SdkScene::Build(platform::Scene& scene) {
+  const SdkKeys& keys = SdkKeys::Get();
+
+  auto* ta = scene.CreateObject("TaSetting")->AddComponent<TaSetting>();
+  ta->bundleId = keys.analyticsBundleId;
+
+  auto* attribution = scene.CreateObject("AttributionStarter")->AddComponent<AttributionStarter>();
+  attribution->devKey = keys.attribution.devKey;
+  attribution->appID = keys.attribution.appID;
+  attribution->isDebug = keys.attribution.isDebug;
+  attribution->getConversionData = keys.attribution.getConversionData;
+  attribution->startEvent = keys.attribution.startEvent;
+  attribution->getUniqueIdUrl = keys.attribution.getUniqueIdUrl;
+  attribution->getJundgeUrl = keys.attribution.getJundgeUrl;
+
+  auto* sdk = scene.CreateObject("M_SDK")->AddComponent<M_SDK>();
+  sdk->showLog = keys.showLog;
+}
+
+}  // namespace Plonq
