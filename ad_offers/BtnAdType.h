@@ -23,9 +23,9 @@ enum class BtnAdType : int {
 
 // The member's name; the number for a value outside the enumeration.
 inline std::string BtnAdTypeName(BtnAdType type) {
-  static const char* const kNames[] = {"ZivUvur",      "BigBomb",      "Rewardx2",      "Unstoppable", "Fullfill",
-                                       "SlowDown",     "SpinNow",      "AddBall",       "OneMoreSlots", "Add5MoneyObs",
-                                       "Add10MoneyObs", "AdBigMoney", "AdBigCoin",     "None"};
+  static const char* const kNames[] = {
+      "ZivUvur", "BigBomb",      "Rewardx2",     "Unstoppable",   "Fullfill",   "SlowDown",  "SpinNow",
+      "AddBall", "OneMoreSlots", "Add5MoneyObs", "Add10MoneyObs", "AdBigMoney", "AdBigCoin", "None"};
   const int i = static_cast<int>(type);
   return i >= 0 && i <= 13 ? kNames[i] : std::to_string(i);
 }

@@ -6,15 +6,16 @@
 
 namespace Plonq {
 
-void RewardDialog::Awake() {
+platform::CanvasGroup* RewardDialog::Cg() {
   if (!cg) cg = GetComponent<platform::CanvasGroup>();
+  return cg.get();
 }
 
 bool RewardDialog::IsActive() const { return gameObject().activeSelf(); }
 
 bool RewardDialog::CloseWithFade(bool isChangseScale) {
   if (!IsActive() || !UIManager::ins) return false;
-  UIManager::ins->AniCloseOtherUI(cg.get(), isChangseScale);
+  UIManager::ins->AniCloseOtherUI(Cg(), isChangseScale);
   return true;
 }
 

@@ -14,8 +14,9 @@ class RewardDialog : public platform::Behaviour {
   // The panel's group-opacity component (the one on the dialog's own object unless set).
   platform::Ref<platform::CanvasGroup> cg;
 
+  // `cg`, taken from the object on first use: a dialog that starts inactive has not woken yet.
+  platform::CanvasGroup* Cg();
   bool IsActive() const;
-  void Awake() override;
 
  protected:
   // Closes with the screen hub's fade when the dialog is active; nothing otherwise.

@@ -9,7 +9,7 @@
 
 #include "app/GameSession.h"
 #include "app/Options.h"
-#include "app/Summary.h"
+#include "common/Summary.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"

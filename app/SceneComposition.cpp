@@ -1,9 +1,12 @@
 #include "app/SceneComposition.h"
 
-#include "app/Summary.h"
+#include "board/BoardScene.h"
+
+#include "common/Summary.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
+#include "shell/ShellScene.h"
 
 namespace plonq {
 
@@ -17,6 +20,9 @@ void ComposeScene(platform::Scene& scene) {
   cam->AddComponent<platform::Camera>();
   // Routes presses to the UI first, then to the board's objects.
   scene.CreateObject("EventSystem")->AddComponent<platform::EventSystem>();
+  // The hub wakes before the board, which reads it when it wakes.
+  Plonq::UIManager* hub = Plonq::ShellScene::Build(scene);
+  Plonq::BoardScene::Build(scene, hub);
 }
 
 }  // namespace plonq

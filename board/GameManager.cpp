@@ -1,18 +1,37 @@
 #include "board/GameManager.h"
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 
+#include "common/Summary.h"
+#include "board/BigMoneyMgr.h"
+#include "board/M_AudioManager.h"
+#include "board/M_CoinParitcle.h"
+#include "board/MainGameUI.h"
+#include "board/ObstacleType.h"
+#include "helpers/event/M_EventManager.h"
 #include "platform/engine/Context.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 #include "platform/net/HttpClient.h"
+#include "platform/tween/ComponentTweens.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "player_state/DateTime.h"
+#include "player_state/PlayerDataManager.h"
 #include "player_state/PlayerStateHooks.h"
 #include "reward_card/sdk/RewardGiftSDK.h"
-#include "board/BigMoneyMgr.h"
-#include "platform/ui/CanvasGroup.h"
-#include "shell/UIManager.h"
 #include "shell/DebugLogPage.h"
+#include "shell/LocMoney.h"
+#include "shell/M_SDK.h"
+#include "shell/UIManager.h"
 
 namespace Plonq {
 using platform::Log;
@@ -21,9 +40,41 @@ GameManager* GameManager::ins = nullptr;
 
 void GameManager::Awake() {
   ins = this;
+  plonq::Summary::Set("coins", [] { return std::to_string(PlayerDataManager::Coin()); });
+  plonq::Summary::Set("money", [] { return std::to_string(PlayerDataManager::Money()); });
+  plonq::Summary::Set("balls", [] { return std::to_string(PlayerDataManager::Ball()); });
   PlayerStateHooks::Current().serverDateTime = [] {
     return ins ? ins->GetServerDateTime() : DateTime::Now().DayText();
   };
+}
+
+void GameManager::Start() { EnsureFlightArea(); }
+
+void GameManager::EnsureFlightArea() {
+  UIManager* hub = UIManager::ins;
+  if (!hub) return;
+  if (!ballFlyTarget) {
+    MainGameUI* main = hub->mainGameUI.get();
+    if (platform::Button* btn = main ? main->btnBall.get() : nullptr)
+      ballFlyTarget = btn->transform().childCount() > 0 ? btn->transform().GetChild(0) : &btn->transform();
+  }
+  if (coinParitcle) return;
+  platform::CanvasGroup* layer = hub->effectCg.get();
+  platform::Transform* parent = layer ? &layer->transform() : &hub->transform();
+  platform::Scene& scene = gameObject().scene();
+  if (!effctFlyMask) {
+    platform::GameObject* maskGo = scene.CreateObject("effctFlyMask", parent);
+    maskGo->AddComponent<platform::RectTransform>()->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* mask = maskGo->AddComponent<platform::Image>();
+    mask->raycastTarget = false;
+    mask->setColor({0, 0, 0, 0});
+    maskGo->SetActive(false);
+    effctFlyMask = mask;
+  }
+  platform::GameObject* area = scene.CreateObject("EffectCoinsRoot", parent);
+  auto* rect = area->AddComponent<platform::RectTransform>();
+  rect->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  coinParitcle = area->AddComponent<M_CoinParitcle>();
 }
 
 void GameManager::OnDisable() {
@@ -53,17 +104,21 @@ platform::Routine GameManager::SyncGetServerDateTime() {
     platform::HttpRequest request;
     request.url = Quenbrook::Sdk::Gift::RewardGiftSDK::GetServerDateTimeUrl();
     http->Send(std::move(request), [reply](const platform::HttpResponse& r) { *reply = r; });
-    co_await platform::WaitUntil{[reply] { return reply->has_value(); }};
+    // A named awaiter: GCC 12 mishandles temporaries with captures inside co_await.
+    platform::WaitUntil arrived{[reply] { return reply->has_value(); }};
+    co_await arrived;
     const platform::HttpResponse& r = **reply;
     if (!r.networkError && !r.HttpError()) {
       std::string why;
       auto answer = ServerDateTime::FromJson(r.body, &why);
-      auto day = answer ? Quenbrook::Sdk::Gift::RewardGiftSDK::ConvertStringToDateTime(answer->time) : std::nullopt;
+      auto day =
+          answer ? Quenbrook::Sdk::Gift::RewardGiftSDK::ConvertStringToDateTime(answer->time) : std::nullopt;
       if (day) {
         serverDateTime = day->DayText();
       } else {
-        Log::Warning("board day: unusable reply to the time request (" + (answer ? "time out of range" : why) +
-                     "); the day stays " + (serverDateTime.empty() ? "the device's" : serverDateTime));
+        Log::Warning("board day: unusable reply to the time request (" +
+                     (answer ? "time out of range" : why) + "); the day stays " +
+                     (serverDateTime.empty() ? "the device's" : serverDateTime));
       }
     }
   } else {
@@ -98,6 +153,350 @@ void GameManager::InBlColorBallGame(const std::string& /*from*/, bool /*autoRun*
   if (currentGameViewType == GameViewType::BlColorBallGame) return;
   currentGameViewType = GameViewType::BlColorBallGame;
   SetEffectLayerAlpha(0);
+}
+
+// --- the currency road ---
+
+namespace {
+using Zorvy::Helper::Event::M_EventID;
+using Zorvy::Helper::Event::M_EventManager;
+
+void Raise(M_EventID id) { M_EventManager::Instance().DispatchEvent(id); }
+
+void RisingText(const std::string& text, platform::Transform* parent, platform::Color color, float scale) {
+  if (UIManager* hub = UIManager::ins) hub->ShowAddValueNumText(text, parent, color, {scale, scale, scale});
+}
+
+void PlaySound(AUDIOTYPE type) {
+  if (M_AudioManager* audio = M_AudioManager::ins) audio->PlayAudio(type);
+}
+
+platform::Transform* HubAnchor(platform::Transform* UIManager::*field) {
+  return UIManager::ins ? UIManager::ins->*field : nullptr;
+}
+
+const platform::Color kGreen{0, 1, 0, 1};
+}  // namespace
+
+const platform::Color GameManager::coinColor{1, 0.92941177f, 0.050980393f, 1};
+
+const std::map<int32_t, GameManager::CoinMinMax>& GameManager::CoinMinMaxes() {
+  static const std::map<int32_t, CoinMinMax> table{
+      {400000, {7500, 11000}}, {700000, {6000, 9500}}, {890000, {4000, 7500}}};
+  return table;
+}
+
+M_CoinParitcle* GameManager::Flights() const { return coinParitcle.get(); }
+
+platform::Vec3 GameManager::ToFlightSpace(const platform::Transform* target) const {
+  M_CoinParitcle* area = Flights();
+  if (!target || !area) return {};
+  return area->transform().InverseTransformPoint(target->position());
+}
+
+void GameManager::ShowFlyMask() {
+  platform::Image* mask = effctFlyMask.get();
+  if (!mask) return;
+  mask->gameObject().SetActive(true);
+  platform::Tweens::Kill(mask);
+  mask->setColor({0, 0, 0, 90.0f / 255.0f});
+}
+
+void GameManager::HideFlyMask() {
+  platform::Image* mask = effctFlyMask.get();
+  if (!mask) return;
+  platform::Ref<platform::Image> handle(mask);
+  platform::DOFade(mask, 0, 0.3f).OnComplete([handle] {
+    if (platform::Image* m = handle.get()) m->gameObject().SetActive(false);
+  });
+}
+
+void GameManager::CreditCoin(int32_t addValue) {
+  PlayerDataManager::Coin(PlayerDataManager::Coin() + addValue);
+  RisingText(std::to_string(addValue), HubAnchor(&UIManager::coinsNumTextParent), coinColor, 1);
+  Raise(M_EventID::ChangeCoin);
+  // The cash-out hint of the coin counter belongs to the main screen; it shows it on ChangeCoin.
+}
+
+void GameManager::AddCoin(int32_t addValue, const std::string& from) {
+  if (addValue < kBigCoin) {
+    CreditCoin(addValue);
+    return;
+  }
+  const int32_t before = PlayerDataManager::Coin();
+  effectCoinNum = platform::Random::Range(20, 31);
+  M_CoinParitcle* area = Flights();
+  if (!area) {
+    Log::Warning("GameManager: no flight area; " + std::to_string(addValue) + " coins are credited at once");
+    CreditCoin(addValue);
+  } else {
+    ShowFlyMask();
+    const platform::Vec3 target = ToFlightSpace(HubAnchor(&UIManager::transCoinIcon));
+    PlaySound(AUDIOTYPE::MoreCoins);
+    ++pendingCredits_;
+    platform::Ref<GameManager> self(this);
+    for (int i = 0; i < effectCoinNum; ++i) {
+      const bool last = i == effectCoinNum - 1;
+      M_CoinParitcle::Action arrive, start;
+      if (last) {
+        arrive = [self, addValue] {
+          if (GameManager* gm = self.get()) {
+            --gm->pendingCredits_;
+            gm->CreditCoin(addValue);
+          } else {
+            PlayerDataManager::Coin(PlayerDataManager::Coin() + addValue);
+          }
+        };
+        start = [self] {
+          if (GameManager* gm = self.get()) gm->HideFlyMask();
+        };
+      }
+      area->ObjFlyToTargetAni(EffType::Coin, rangeX, rangeY, target, effectMoveSpeed,
+                              platform::Random::Range(0.f, 1.f), std::move(arrive), std::move(start), 1.0f);
+    }
+  }
+  const int32_t times = PlayerDataManager::TodayGetBigCoinTimes() + 1;
+  PlayerDataManager::TodayGetBigCoinTimes(times);
+  M_SDK::TaEventLog("bigCoin", {{"todayGetBigCoinTimes", times},
+                                {"addValue", addValue},
+                                {"curCoin", before},
+                                {"from", from},
+                                {"todayOnlineTime", PlayerDataManager::TodayOnlineTime()}});
+}
+
+void GameManager::AddCoin(int32_t addValue, platform::Vec3 pos) {
+  AddCoin(addValue, std::string());
+  if (UIManager* hub = UIManager::ins)
+    hub->ShowHitValueTips("+" + std::to_string(addValue), ObstacleType::coin, pos);
+}
+
+void GameManager::RedeemHint() {
+  MainGameUI* main = UIManager::ins ? UIManager::ins->mainGameUI.get() : nullptr;
+  platform::Button* redeem = main ? main->btnRedeem.get() : nullptr;
+  if (IsSpinePlay) {
+    IsSpinePlay = false;
+    StartRoutine(RearmRedeemHint());
+  }
+  if (!redeem) return;
+  platform::Transform& tr = redeem->transform();
+  platform::Tweens::Kill(tr, true);
+  const platform::Vec3 home = tr.position();
+  platform::Ref<platform::Button> handle(redeem);
+  platform::DOShakePosition(tr, 0.25f, 10, 100, 90, true).OnComplete([handle, home] {
+    if (platform::Button* b = handle.get()) b->transform().setPosition(home);
+  });
+}
+
+platform::Routine GameManager::RearmRedeemHint() {
+  co_await platform::WaitForSeconds{1.0f};
+  IsSpinePlay = true;
+}
+
+void GameManager::AddMoney(int32_t addValue, bool isAdBigMoney, const std::string& from, int32_t scale) {
+  RedeemHint();
+  const float textScale = static_cast<float>(scale);
+  platform::Transform* moneyText = HubAnchor(&UIManager::moneyNumTextParent);
+  if (isAdBigMoney) {
+    M_SDK::TaEventLog("adBigMoney", {{"todayGetBigMoneyTimes", PlayerDataManager::TodayGetBigMoneyTimes()},
+                                     {"addValue", addValue},
+                                     {"curMoney", PlayerDataManager::Money()},
+                                     {"from", from},
+                                     {"todayOnlineTime", PlayerDataManager::TodayOnlineTime()}});
+    PlaySound(AUDIOTYPE::MoreMoeny);
+    const int32_t single = addValue / 10;
+    const int32_t last = addValue - 9 * single;
+    auto pay = [moneyText, textScale](int32_t part) {
+      PlayerDataManager::Money(PlayerDataManager::Money() + part);
+      RisingText(LocMoney::MoneyFormatWithLogo(part), moneyText, kGreen, textScale);
+      Raise(M_EventID::ChangeMoney);
+    };
+    M_CoinParitcle* area = Flights();
+    if (!area) {
+      Log::Warning("GameManager: no flight area; the big money is credited at once");
+      for (int i = 0; i < 9; ++i) pay(single);
+      pay(last);
+      return;
+    }
+    ++pendingCredits_;
+    platform::Ref<GameManager> self(this);
+    const platform::Vec3 end = UIManager::ins && UIManager::ins->transMoneyIcon
+                                   ? UIManager::ins->transMoneyIcon->position()
+                                   : area->transform().position();
+    area->DirectFlyIcon(
+        10, {}, end, 0.3f, 0.2f, [pay, single] { pay(single); },
+        [pay, last, self] {
+          if (GameManager* gm = self.get()) --gm->pendingCredits_;
+          pay(last);
+        });
+    return;
+  }
+  const bool bonus = isBonusTime && isBonusTime();
+  if (bonus && addValue >= 0) {
+    if (addValue > 0) GetJiliNum(_getJiLiNum + addValue);
+    RisingText(LocMoney::MoneyFormatWithLogo(addValue), jiliTextParent ? jiliTextParent : moneyText, kGreen,
+               textScale);
+    Raise(M_EventID::ChangeMoney);
+    return;
+  }
+  RisingText(LocMoney::MoneyFormatWithLogo(addValue), moneyText, kGreen, textScale);
+  PlayerDataManager::Money(PlayerDataManager::Money() + addValue);
+  Raise(M_EventID::ChangeMoney);
+}
+
+void GameManager::AddMoney(int32_t addValue, platform::Vec3 pos) {
+  AddMoney(addValue, false, std::string(), 1);
+  if (UIManager* hub = UIManager::ins)
+    hub->ShowHitValueTips(LocMoney::MoneyFormatWithLogo(addValue), ObstacleType::money, pos);
+}
+
+void GameManager::AddBall(int32_t addValue, bool isShowEffect, const std::string& from, int32_t triggerIndex,
+                          std::function<void()> action, int32_t bottomSlotIndex) {
+  const int32_t timesBefore = PlayerDataManager::TodayGetBallTimes();
+  M_CoinParitcle* area = Flights();
+  auto credit = [addValue](bool text) {
+    PlayerDataManager::Ball(PlayerDataManager::Ball() + addValue);
+    if (text)
+      RisingText(std::to_string(addValue), HubAnchor(&UIManager::ballsNumTextParent),
+                 platform::Color::white(), 1);
+    Raise(M_EventID::ChangeBall);
+  };
+  if (!isShowEffect || addValue <= 0 || !area) {
+    // Nothing flies for no balls, so the completion cannot wait for an arrival.
+    if (isShowEffect && addValue > 0)
+      Log::Warning("GameManager: no flight area; the balls are credited at once");
+    credit(false);
+    if (action) action();
+  } else {
+    platform::Transform* targetTr = ballFlyTarget ? ballFlyTarget : HubAnchor(&UIManager::ballsNumTextParent);
+    const platform::Vec3 target = ToFlightSpace(targetTr);
+    platform::Ref<GameManager> self(this);
+    ++pendingCredits_;
+    auto finish = [self, credit, action](bool text) {
+      if (GameManager* gm = self.get()) --gm->pendingCredits_;
+      credit(text);
+      if (action) action();
+    };
+    if (addValue <= kSmallBallFlight) {
+      const platform::Vec3 origin =
+          ballFlyOrigin ? ballFlyOrigin(triggerIndex, bottomSlotIndex) : platform::Vec3{};
+      effectBallNum = addValue;
+      for (int i = 0; i < addValue; ++i) {
+        const bool last = i == addValue - 1;
+        area->EffBallRowObjToTargetAni(
+            origin, target, effectMoveSpeed * 1.5f,
+            [last, finish] {
+              PlaySound(AUDIOTYPE::BallFlyEnd);
+              if (last) finish(false);
+            },
+            i * 0.05f);
+      }
+    } else {
+      effectBallNum = platform::Random::Range(20, 31);
+      ShowFlyMask();
+      Log::Info("GameManager: balls fly to " +
+                (targetTr ? targetTr->gameObject().name() : std::string("the centre")));
+      const int32_t ballsBefore = PlayerDataManager::Ball();
+      for (int i = 0; i < effectBallNum; ++i) {
+        const bool last = i == effectBallNum - 1;
+        M_CoinParitcle::Action start;
+        if (last)
+          start = [self] {
+            if (GameManager* gm = self.get()) gm->HideFlyMask();
+          };
+        area->ObjFlyToTargetAni(
+            EffType::Ball, rangeX, rangeY, target, effectMoveSpeed, platform::Random::Range(0.f, 1.f),
+            [last, finish] {
+              PlaySound(AUDIOTYPE::BallFlyEnd);
+              if (last) finish(true);
+            },
+            std::move(start), 1.0f);
+      }
+      M_SDK::TaEventLog("bigBall", {{"todayGetBallTimes", timesBefore},
+                                    {"addValue", addValue},
+                                    {"from", from},
+                                    {"curBalls", ballsBefore},
+                                    {"todayOnlineTime", PlayerDataManager::TodayOnlineTime()}});
+    }
+  }
+  PlayerDataManager::TodayGetBallTimes(timesBefore + 1);
+}
+
+void GameManager::AddGoldWood(int32_t /*addValue*/) {
+  if (PlayerDataManager::GoldWood() >= PlayerDataManager::MaxGoldWood()) return;
+  PlayerDataManager::GoldWood(PlayerDataManager::GoldWood() + 1);
+  if (M_CoinParitcle* area = Flights())
+    area->ObjFlyToTargetAni(EffType::Wood, 0, 0, ToFlightSpace(HubAnchor(&UIManager::transMoneyIcon)),
+                            effectMoveSpeed, 0.2f, {}, {}, 1.0f);
+  M_SDK::TaSetUserProperties({{"curCoin", PlayerDataManager::Coin()},
+                              {"curMoney", PlayerDataManager::Money()},
+                              {"curWood", PlayerDataManager::GoldWood()}});
+}
+
+void GameManager::SetCoin(int32_t value) {
+  PlayerDataManager::Coin(value);
+  Raise(M_EventID::ChangeCoin);
+}
+
+void GameManager::SetBall(int32_t value) {
+  PlayerDataManager::Ball(value);
+  Raise(M_EventID::ChangeBall);
+}
+
+void GameManager::SetMoney(int32_t value) {
+  PlayerDataManager::Money(static_cast<int64_t>(value));
+  Raise(M_EventID::ChangeMoney);
+}
+
+void GameManager::SetDay(int32_t value) { PlayerDataManager::LoginDays(value); }
+void GameManager::SetTime(int32_t value) { PlayerDataManager::TodayClockOnlineTime(value); }
+
+bool GameManager::isCanGenerateLightCoin() const { return PlayerDataManager::Coin() < 4500001; }
+bool GameManager::isCanGenerateIceMoney() const { return PlayerDataManager::Money() < 18001; }
+
+void GameManager::GetJiliNum(int32_t value) {
+  _getJiLiNum = value;
+  if (onJiliNumChanged) onJiliNumChanged(value);
+}
+
+std::string GameManager::GetString(int32_t num) {
+  char buf[32];
+  if (num <= 9999) return std::to_string(num);
+  if (num <= 999999) {
+    std::snprintf(buf, sizeof buf, "%.1fk", num / 1000.0f);
+  } else {
+    std::snprintf(buf, sizeof buf, "%.1fm", num / 1000000.0f);
+  }
+  return buf;
+}
+
+int32_t GameManager::GetCoinRandom() {
+  const int32_t coin = PlayerDataManager::Coin();
+  for (const auto& [key, range] : CoinMinMaxes())
+    if (key > coin) return platform::Random::Range(range.Min, range.Max + 1);
+  return -1;
+}
+
+void GameManager::InstansGame(EffType type, int32_t num) {
+  M_CoinParitcle* area = Flights();
+  if (!area || num <= 0) return;
+  const char* look = type == EffType::Sphora     ? "eff_sephora"
+                     : type == EffType::Amazon   ? "eff_amazon"
+                     : type == EffType::Moneybar ? "eff_moneybar"
+                                                 : "";
+  const platform::Vec3 target = ToFlightSpace(HubAnchor(&UIManager::transMoneyIcon));
+  platform::Ref<M_CoinParitcle> flights(area);
+  for (int i = 0; i < num; ++i) {
+    platform::GameObject* piece = area->CreateEntity(look);
+    if (!piece) return;
+    platform::Transform& tr = piece->transform();
+    tr.setLocalPosition(i == 0 ? platform::Vec3{}
+                               : platform::Vec3{static_cast<float>(platform::Random::Range(-100, 100)),
+                                                static_cast<float>(platform::Random::Range(-200, 200)), 0});
+    platform::Ref<platform::GameObject> handle(piece);
+    platform::DOLocalMove(tr, target, 1.0f).SetDelay(0.1f * (i + 1)).OnComplete([flights, handle] {
+      if (M_CoinParitcle* f = flights.get()) f->DestroyEntity(handle.get());
+    });
+  }
 }
 
 }  // namespace Plonq

@@ -1,17 +1,120 @@
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Routine.h"
+#include "board/EffType.h"
 #include "board/GameViewType.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
 #include "player_state/ServerDateTime.h"
+
+namespace platform {
+class Image;
+class Transform;
+}  // namespace platform
 
 namespace Plonq {
 
-// The board's singleton. So far only its day: today's date as the game sees it, with the board's own
-// request to the reward server's time address. The rest of the board comes with the board's issue.
+class M_CoinParitcle;
+
+// The board's singleton and the one road for every change of coins, money, balls and gold wood:
+// each change is written to the player state at once, raises its bus event and shows its rising
+// amount at the counter; large gains fly icons and are credited when the last one lands. It also
+// hosts routines that must outlive whoever started them, and answers the board's day (today's date
+// as the game sees it, with the board's own request to the reward server's time address).
 class GameManager : public platform::Behaviour {
  public:
+  struct CoinMinMax {
+    int32_t Min = 0;
+    int32_t Max = 0;
+  };
+
+  static constexpr int32_t FreeAddBallMaxTimes = 30;
+  static constexpr int32_t AddOneBallCd = 5;
+  static constexpr int32_t CountDownMaxFreeTimes = 30;
+  static constexpr int32_t CoinCashOut = 5000000;
+  static constexpr int32_t reduceExchangeTimesNum = 1000;
+  static constexpr int32_t reduceExchangePrice = 3000;
+  static constexpr int32_t LoopShowFlyGiftBox = 25;
+  static constexpr int32_t FirstShowFlyGiftBox = 10;
+  static constexpr int32_t MaxNum = 1000000;
+  static constexpr int32_t originMoneyExchangeBallPrices = 50;
+  // Coins of at least this fly before they are credited; balls above kSmallBallFlight fly as a crowd.
+  static constexpr int32_t kBigCoin = 300;
+  static constexpr int32_t kSmallBallFlight = 10;
+
+  static const platform::Color coinColor;
+  // Coin ranges by coin balance, in ascending key order.
+  static const std::map<int32_t, CoinMinMax>& CoinMinMaxes();
+
+  // --- scene values ---
+  // The board's own icon flights; its transform is the space of fly positions.
+  platform::Ref<M_CoinParitcle> coinParitcle;
+  // Half extents of the area in which big-gain icons pop up.
+  float rangeX = 200;
+  float rangeY = 300;
+  float effectMoveSpeed = 1500;
+  // Full-screen dimmer during big coin and ball flights.
+  platform::Ref<platform::Image> effctFlyMask;
+  // Where flying balls land (the ball button's icon); the ball counter's text parent when unset.
+  platform::Transform* ballFlyTarget = nullptr;
+  // Where the small ball flights start, by trigger (0 slot machine, 1 bottom hole, 2 ad dialog), as
+  // local points of the flight area. Unset: the area's centre.
+  std::function<platform::Vec3(int triggerIndex, int bottomSlotIndex)> ballFlyOrigin;
+  // Bonus time runs: positive money goes to the pot. Set by the bonus-time owner.
+  std::function<bool()> isBonusTime;
+  // Where the pot's rising money shows (the pot's text); the money counter when unset.
+  platform::Transform* jiliTextParent = nullptr;
+  // Told the new pot on every write (the pot's text).
+  std::function<void(int32_t)> onJiliNumChanged;
+
+  int32_t effectCoinNum = 0;
+  int32_t effectBallNum = 0;
+  bool IsSpinePlay = true;
+  int32_t todayMoneyExchangeBallTimes = 0;
+  int32_t moneyExchangeBallPrices = 0;
+
+  // --- the currency road ---
+  void AddCoin(int32_t addValue, const std::string& from = "");
+  void AddCoin(int32_t addValue, platform::Vec3 pos);
+  void AddMoney(int32_t addValue, bool isAdBigMoney = false, const std::string& from = "", int32_t scale = 1);
+  void AddMoney(int32_t addValue, platform::Vec3 pos);
+  void AddBall(int32_t addValue, bool isShowEffect = true, const std::string& from = "",
+               int32_t triggerIndex = 0, std::function<void()> action = {}, int32_t bottomSlotIndex = 0);
+  void AddGoldWood(int32_t addValue);
+
+  // Developer setters.
+  void SetCoin(int32_t value);
+  void SetBall(int32_t value);
+  void SetMoney(int32_t value);
+  void SetDay(int32_t value);
+  void SetTime(int32_t value);
+
+  // Gates of the hole rewards.
+  bool isCanGenerateLightCoin() const;
+  bool isCanGenerateIceMoney() const;
+  bool isCanGenerateBoom() const { return true; }
+
+  // The bonus-time pot.
+  int32_t GetJiliNum() const { return _getJiLiNum; }
+  void GetJiliNum(int32_t value);
+
+  // "9999", "10.0k", "1.0m".
+  static std::string GetString(int32_t num);
+  // A random coin amount for the balance's band, or -1 from 890,000 coins up.
+  static int32_t GetCoinRandom();
+  // Prop pieces flying to the money counter.
+  void InstansGame(EffType type, int32_t num = 1);
+  void SetTodayMoneyExchangeBallsTimes() { todayMoneyExchangeBallTimes = 100; }
+  void UpdateExchangeTimes_Price() { todayMoneyExchangeBallTimes = 100; }
+
+  // Flights started whose credits are still due.
+  int pendingCredits() const { return pendingCredits_; }
+
   using ServerDateTime = Plonq::ServerDateTime;
 
   // The scene's instance; null before it wakes and after it is destroyed.
@@ -38,13 +141,27 @@ class GameManager : public platform::Behaviour {
   void InBlColorBallGame(const std::string& from, bool autoRun);
 
   void Awake() override;
+  // Builds the flight area, its dimmer and the ball target on the hub's effect layer when the scene
+  // left them unset.
+  void Start() override;
   void OnDisable() override;
   void OnDestroy() override;
 
  private:
   platform::Routine SyncGetServerDateTime();
+  platform::Routine RearmRedeemHint();
+  // The flight area's local point of a world position.
+  platform::Vec3 ToFlightSpace(const platform::Transform* target) const;
+  M_CoinParitcle* Flights() const;
+  void ShowFlyMask();
+  void HideFlyMask();
+  void RedeemHint();
+  void CreditCoin(int32_t addValue);
+  void EnsureFlightArea();
 
   bool requesting_ = false;
+  int32_t _getJiLiNum = 0;
+  int pendingCredits_ = 0;
 };
 
 }  // namespace Plonq

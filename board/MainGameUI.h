@@ -1,27 +1,82 @@
 #pragma once
+#include <vector>
+
+#include "helpers/event/M_Event.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
 
 namespace platform {
 class Button;
 class CanvasGroup;
+class GameObject;
+class Text;
 }  // namespace platform
 
 namespace Plonq {
 
-// The board's main screen, as far as the screen hub uses it: its panel and its Redeem button.
+// The board's heads-up screen: the ball counter and its refill countdown, the first guide, and the
+// decision whether a tap on the board drops a ball or offers more balls.
 class MainGameUI : public platform::Behaviour {
  public:
+  static inline MainGameUI* ins = nullptr;
+  // Reset by the touch area on every press; nothing reads them.
+  static inline bool IsClickBall = false;
+  static inline int upNum = 0;
+
   platform::Ref<platform::CanvasGroup> cg;
   // Kept hidden by the screen hub until the rewards gate opens.
   platform::Ref<platform::Button> btnRedeem;
+  // The ball counter, the refill countdown under it and the plus button beside it.
+  platform::Ref<platform::Text> ball;
+  platform::Ref<platform::Text> ballCd;
+  platform::Ref<platform::Button> btnBall;
+  // The objects of the first guide; nothing drops until the guide progress reaches their count.
+  std::vector<platform::Ref<platform::GameObject>> guide;
+
+  // Taps made with no balls left since launch, and those of them other than the first.
+  int clickScreenTimes = 0;
+  int ShowAddBallTimes = 0;
+  // A ball was dropped in this run.
+  bool isUseBall = false;
 
   // Blocks rays and shows at once.
   void Show();
   // Lets rays through and fades out in 0.3 s.
   void Hide();
+  // `cg`, taken from the object on first use: a panel that starts inactive has not woken yet.
+  platform::CanvasGroup* Cg();
+
+  // The form of the add-ball dialog offered for a tap with no balls.
+  struct AddBallOffer {
+    bool isSuperGift = false;
+    bool isPresentBall = false;
+    bool sendsEvent = false;
+  };
+  // Advances the empty-tap counters and says which form this tap offers: the super gift on the
+  // first empty tap since launch and every third after it, else the present-ball form when today's
+  // count of offers becomes 1, 2, 4, 6 or 8, else the plain form.
+  AddBallOffer OfferForEmptyTap();
+
+  // Drops one ball at the pointer's x, paid from the stock, or offers balls when the stock is empty.
+  void DropBall();
+  // Today's ball count; the small cash-out tip on the 30th, 90th and 150th.
+  void CalTodayUseBallCount();
+  void UpdateBall(M_Event& e);
+  void UpdateAddBallCd(M_Event& e);
+
+  // The world x of the pointer that last touched the board; 0 when there is none.
+  static float PointerWorldX();
 
   void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void OnApplicationQuit() override;
+
+ private:
+  platform::Routine FirstGuide();
+  void WriteBall();
+  bool subscribed_ = false;
 };
 
 }  // namespace Plonq

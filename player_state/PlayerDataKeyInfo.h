@@ -20,8 +20,8 @@ struct PlayerDataKeyInfo {
   enum class DefaultSource { Value, BoardDay, SyncDay, FirstRead };
   struct Default {
     DefaultSource source = DefaultSource::Value;
-    int64_t number = 0;  // Int, Long, Float, Double, Constant
-    bool flag = false;   // Bool
+    int64_t number = 0;     // Int, Long, Float, Double, Constant
+    bool flag = false;      // Bool
     std::string_view text;  // Text
 
     constexpr Default(int v) : number(v) {}

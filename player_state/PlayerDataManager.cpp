@@ -34,8 +34,9 @@ using namespace PlayerDataTable;
 using enum DebugReadout;
 #define PLONQ_PLAYER_DATA_TEXT_Member false
 #define PLONQ_PLAYER_DATA_TEXT_Fixed true
-#define PLONQ_PLAYER_DATA_ROW(member, key, prop, kind, def, reset, mirror, access, text)        \
-  Info{#key, #prop, PlayerDataKind::kind, Info::Default(def), reset, mirror, member, PLONQ_PLAYER_DATA_TEXT_##text},
+#define PLONQ_PLAYER_DATA_ROW(member, key, prop, kind, def, reset, mirror, access, text) \
+  Info{#key,   #prop,  PlayerDataKind::kind,         Info::Default(def), reset,          \
+       mirror, member, PLONQ_PLAYER_DATA_TEXT_##text},
 #define PLONQ_PLAYER_DATA_MEMBER_ROW(...) PLONQ_PLAYER_DATA_ROW(true, __VA_ARGS__)
 #define PLONQ_PLAYER_DATA_FIXED_ROW(...) PLONQ_PLAYER_DATA_ROW(false, __VA_ARGS__)
 constexpr Info kKeys[] = {PLONQ_PLAYER_DATA_MEMBER_KEYS(PLONQ_PLAYER_DATA_MEMBER_ROW)
@@ -80,16 +81,20 @@ std::int32_t ReadIntRaw(const Info& info) {
 }
 std::int32_t ReadInt(const Info& info) {
   if (!info.mirror.on) return ReadIntRaw(info);
-  PlayerStateHooks::ShowReadout(info.mirror.field, Fill(info.mirror.format, std::to_string(ReadIntRaw(info))));
+  PlayerStateHooks::ShowReadout(info.mirror.field,
+                                Fill(info.mirror.format, std::to_string(ReadIntRaw(info))));
   return ReadIntRaw(info);
 }
 void WriteInt(const Info& info, std::int32_t value) {
-  if (info.mirror.on) PlayerStateHooks::ShowReadout(info.mirror.field, Fill(info.mirror.format, std::to_string(value)));
+  if (info.mirror.on)
+    PlayerStateHooks::ShowReadout(info.mirror.field, Fill(info.mirror.format, std::to_string(value)));
   Store().SetInt(info.name, value);
 }
 
 // --- floats ---
-float ReadFloat(const Info& info) { return Store().GetFloat(info.name, static_cast<float>(info.fallback.number)); }
+float ReadFloat(const Info& info) {
+  return Store().GetFloat(info.name, static_cast<float>(info.fallback.number));
+}
 void WriteFloat(const Info& info, float value) { Store().SetFloat(info.name, value); }
 
 // --- 64-bit integers and doubles, as text that reads back exactly ---
@@ -147,9 +152,12 @@ void WriteText(const Info& info, const std::string& value) {
 // --- date-times ---
 std::string DefaultDayText(const Info& info) {
   switch (info.fallback.source) {
-    case Info::DefaultSource::BoardDay: return PlayerStateHooks::ServerDateTime();
-    case Info::DefaultSource::SyncDay: return PropertyManager::SyncGetServerTimeDay();
-    default: return std::string(info.fallback.text);
+    case Info::DefaultSource::BoardDay:
+      return PlayerStateHooks::ServerDateTime();
+    case Info::DefaultSource::SyncDay:
+      return PropertyManager::SyncGetServerTimeDay();
+    default:
+      return std::string(info.fallback.text);
   }
 }
 DateTime ReadDateTime(const Info& info) {
@@ -162,18 +170,21 @@ DateTime ReadDateTime(const Info& info) {
     Unreadable(info, text);
   }
   if (auto value = DateTime::Parse(fallback)) return *value;
-  Log::Warning("player state: " + std::string(info.name) + " has no value and no day is known yet (\"" + fallback +
-               "\"); it reads as unset");
+  Log::Warning("player state: " + std::string(info.name) + " has no value and no day is known yet (\"" +
+               fallback + "\"); it reads as unset");
   return DateTime::MinValue();
 }
-void WriteDateTime(const Info& info, const DateTime& value) { Store().SetString(info.name, value.ToString()); }
+void WriteDateTime(const Info& info, const DateTime& value) {
+  Store().SetString(info.name, value.ToString());
+}
 
 // --- JSON values made on first read ---
 std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 // Makes and stores the value while the key holds nothing (or nothing readable), then reads it back.
 template <class T>
-T MadeOnFirstRead(const Info& info, const std::function<T()>& make, const std::function<std::string(const T&)>& write,
+T MadeOnFirstRead(const Info& info, const std::function<T()>& make,
+                  const std::function<std::string(const T&)>& write,
                   const std::function<std::optional<T>(const std::string&)>& read) {
   auto& store = Store();
   if (!store.HasKey(info.name)) store.SetString(info.name, write(make()));
@@ -252,9 +263,11 @@ const PlayerDataKeyInfo* PlayerDataManager::FindKey(std::string_view name) {
 }
 
 // --- generated accessors ---
-#define PLONQ_PLAYER_DATA_DEFINE_Plain(key, prop, kind)                                                      \
-  PLONQ_PLAYER_DATA_TYPE_##kind PlayerDataManager::prop() { return Read##kind(kKeys[k_##key]); }            \
-  void PlayerDataManager::prop(const PLONQ_PLAYER_DATA_TYPE_##kind& value) { Write##kind(kKeys[k_##key], value); }
+#define PLONQ_PLAYER_DATA_DEFINE_Plain(key, prop, kind)                                          \
+  PLONQ_PLAYER_DATA_TYPE_##kind PlayerDataManager::prop() { return Read##kind(kKeys[k_##key]); } \
+  void PlayerDataManager::prop(const PLONQ_PLAYER_DATA_TYPE_##kind& value) {                     \
+    Write##kind(kKeys[k_##key], value);                                                          \
+  }
 #define PLONQ_PLAYER_DATA_DEFINE_Custom(key, prop, kind)
 #define PLONQ_PLAYER_DATA_DEFINE(key, prop, kind, def, reset, mirror, access, text) \
   PLONQ_PLAYER_DATA_DEFINE_##access(key, prop, kind)
@@ -276,7 +289,9 @@ std::int32_t PlayerDataManager::GoldWood() {
 }
 void PlayerDataManager::GoldWood(std::int32_t value) { WriteInt(kKeys[k_GoldWood], value); }
 
-std::int32_t PlayerDataManager::LimitMoney() { return static_cast<std::int32_t>(kKeys[k_LimitMoney].fallback.number); }
+std::int32_t PlayerDataManager::LimitMoney() {
+  return static_cast<std::int32_t>(kKeys[k_LimitMoney].fallback.number);
+}
 
 namespace {
 std::string SameDayKey() {
@@ -288,7 +303,9 @@ std::int32_t PlayerDataManager::SameDayOpenTimes() {
 }
 void PlayerDataManager::SameDayOpenTimes(std::int32_t value) { Store().SetInt(SameDayKey(), value); }
 
-std::int32_t PlayerDataManager::TodayUsedScrapingCardTimes() { return ReadInt(kKeys[k_TodayUsedScrapingCardTimes]); }
+std::int32_t PlayerDataManager::TodayUsedScrapingCardTimes() {
+  return ReadInt(kKeys[k_TodayUsedScrapingCardTimes]);
+}
 void PlayerDataManager::TodayUsedScrapingCardTimes(std::int32_t value) {
   WriteInt(kKeys[k_TodayUsedScrapingCardTimes], value);
   PlayerStateHooks::ScrapingTips(value);
@@ -335,7 +352,8 @@ std::string PlayerDataManager::RegisterDateTime() { return MadeDayText(kKeys[k_R
 void PlayerDataManager::ResetDailyKeys(const DateTime& today) {
   for (const auto& info : kKeys) {
     switch (info.reset.rule) {
-      case Info::ResetRule::None: break;
+      case Info::ResetRule::None:
+        break;
       case Info::ResetRule::PlusOne: {
         const std::int32_t now = ReadInt(info);
         WriteInt(info, now == std::numeric_limits<std::int32_t>::max() ? now : now + 1);
@@ -348,7 +366,9 @@ void PlayerDataManager::ResetDailyKeys(const DateTime& today) {
           WriteInt(info, static_cast<std::int32_t>(info.reset.number));
         }
         break;
-      case Info::ResetRule::Today: WriteDateTime(info, today); break;
+      case Info::ResetRule::Today:
+        WriteDateTime(info, today);
+        break;
     }
   }
 }

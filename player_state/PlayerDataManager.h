@@ -48,8 +48,8 @@ class PlayerDataManager {
 #define PLONQ_PLAYER_DATA_TYPE_Bool bool
 #define PLONQ_PLAYER_DATA_TYPE_Text std::string
 #define PLONQ_PLAYER_DATA_TYPE_DateTime DateTime
-#define PLONQ_PLAYER_DATA_DECLARE_Plain(prop, kind)      \
-  static PLONQ_PLAYER_DATA_TYPE_##kind prop();           \
+#define PLONQ_PLAYER_DATA_DECLARE_Plain(prop, kind) \
+  static PLONQ_PLAYER_DATA_TYPE_##kind prop();      \
   static void prop(const PLONQ_PLAYER_DATA_TYPE_##kind& value);
 #define PLONQ_PLAYER_DATA_DECLARE_Custom(prop, kind)
 #define PLONQ_PLAYER_DATA_DECLARE(key, prop, kind, def, reset, mirror, access, text) \

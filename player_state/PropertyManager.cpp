@@ -38,7 +38,8 @@ void PropertyManager::Start() {
   if (PlayerStateHooks::UseLocalTime()) {
     const DateTime now = DateTime::Now();
     todayTime = now.DayText();
-    lastLoginTime = P::HasKey(P::PlayerDataPrefsKey::LastLoginTime) ? P::LastLoginTime().DayText() : std::string();
+    lastLoginTime =
+        P::HasKey(P::PlayerDataPrefsKey::LastLoginTime) ? P::LastLoginTime().DayText() : std::string();
     ResetDailyProperty(todayTime, lastLoginTime);
     curTimeMilliseconds = now.TimeOfDayText();
     isGetServerTime = true;
@@ -71,7 +72,8 @@ platform::Routine PropertyManager::RequestServerTime() {
     platform::HttpRequest request;
     request.url = PlayerStateHooks::ServerDateTimeUrl();
     if (request.url.empty() && !toldNoAddress) {
-      Log::Warning("server day: the reward server has no time address for this region; trying again every 3 s");
+      Log::Warning(
+          "server day: the reward server has no time address for this region; trying again every 3 s");
       toldNoAddress = true;
     }
     if (auto* http = platform::Context::Get<platform::HttpClient>()) {
@@ -83,7 +85,9 @@ platform::Routine PropertyManager::RequestServerTime() {
       none.networkError = true;
       *reply = none;
     }
-    co_await platform::WaitUntil{[reply] { return reply->has_value(); }};
+    // A named awaiter: GCC 12 mishandles temporaries with captures inside co_await.
+    platform::WaitUntil arrived{[reply] { return reply->has_value(); }};
+    co_await arrived;
     const platform::HttpResponse& r = **reply;
     if (!r.networkError && !r.HttpError()) {
       if (firstAnswer && r.status != CODE_SUCCESS) {

@@ -22,7 +22,8 @@ std::optional<ServerDateTime> ServerDateTime::FromJson(std::string_view body, st
   if (it->is_number_float()) {
     // A whole number written with a fraction or exponent (1.7e9) is still a time.
     const double t = it->get<double>();
-    if (std::isfinite(t) && t == std::trunc(t) && std::fabs(t) < 9.2e18) return ServerDateTime{static_cast<int64_t>(t)};
+    if (std::isfinite(t) && t == std::trunc(t) && std::fabs(t) < 9.2e18)
+      return ServerDateTime{static_cast<int64_t>(t)};
     return fail("\"time\" is no whole number");
   }
   return fail("\"time\" is not a number");

@@ -9,9 +9,12 @@ enum class UserType { TypeA = 0, TypeB = 1, TypeC = 2 };
 
 constexpr std::string_view UserTypeName(UserType type) {
   switch (type) {
-    case UserType::TypeA: return "TypeA";
-    case UserType::TypeB: return "TypeB";
-    case UserType::TypeC: return "TypeC";
+    case UserType::TypeA:
+      return "TypeA";
+    case UserType::TypeB:
+      return "TypeB";
+    case UserType::TypeC:
+      return "TypeC";
   }
   return {};
 }

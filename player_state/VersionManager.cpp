@@ -24,7 +24,8 @@ void VersionManager::CheckVersion() {
   userVersion = curVersion;
   auto* store = platform::Context::Get<platform::PrefsStore>();
   if (!store) {
-    platform::Log::Warning("version record: no preference store; version " + std::to_string(curVersion) + " not kept");
+    platform::Log::Warning("version record: no preference store; version " + std::to_string(curVersion) +
+                           " not kept");
     return;
   }
   store->SetInt(kVersionKey, userVersion);

@@ -11,6 +11,8 @@ AppraiseManager& AppraiseManager::Instance() {
 
 void AppraiseManager::Init() { initialized_ = true; }
 
-void AppraiseManager::ShowAppraise() { platform::Log::Info("AppraiseManager: no rating prompt in this build"); }
+void AppraiseManager::ShowAppraise() {
+  platform::Log::Info("AppraiseManager: no rating prompt in this build");
+}
 
 }  // namespace Appraise

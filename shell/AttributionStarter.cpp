@@ -198,9 +198,9 @@ void AttributionStarter::PostUrl(const std::string& url, const std::string& post
     }
     s->isRegistrationSent = text == "true";
     if (!s->isRegistrationSent)
-      M_SDK::EventLog("ta_registration", {{"ta_account_id", uniqueId},
-                                          {"ta_distinct_id", distinct_id},
-                                          {"metadata_id", s->metadata_id}});
+      M_SDK::EventLog(
+          "ta_registration",
+          {{"ta_account_id", uniqueId}, {"ta_distinct_id", distinct_id}, {"metadata_id", s->metadata_id}});
   });
 }
 

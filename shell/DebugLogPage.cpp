@@ -15,12 +15,24 @@ void DebugLogPage::Awake() {
     if (!ins) return;
     platform::Text* target = nullptr;
     switch (which) {
-      case DebugReadout::TypeABText: target = ins->TypeABText; break;
-      case DebugReadout::HoleText: target = ins->HoleText; break;
-      case DebugReadout::Give10ballText: target = ins->Give10ballText; break;
-      case DebugReadout::moneybuyballText: target = ins->moneybuyballText; break;
-      case DebugReadout::buyBallAngelText: target = ins->buyBallAngelText; break;
-      case DebugReadout::LoginDayText: target = ins->LoginDayText; break;
+      case DebugReadout::TypeABText:
+        target = ins->TypeABText;
+        break;
+      case DebugReadout::HoleText:
+        target = ins->HoleText;
+        break;
+      case DebugReadout::Give10ballText:
+        target = ins->Give10ballText;
+        break;
+      case DebugReadout::moneybuyballText:
+        target = ins->moneybuyballText;
+        break;
+      case DebugReadout::buyBallAngelText:
+        target = ins->buyBallAngelText;
+        break;
+      case DebugReadout::LoginDayText:
+        target = ins->LoginDayText;
+        break;
     }
     if (target) target->setText(text);
   };

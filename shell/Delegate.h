@@ -35,10 +35,23 @@ class Delegate {
   size_t count() const { return handlers_.size(); }
   bool empty() const { return handlers_.empty(); }
 
-  void Invoke(Args... args) {
+  // The ids of the handlers in the list now, in order.
+  std::vector<Id> Ids() const {
+    std::vector<Id> out;
+    for (const auto& p : handlers_) out.push_back(p.first);
+    return out;
+  }
+
+  void Invoke(Args... args) { Run(nullptr, args...); }
+  // Only the handlers among `ids` that are still in the list.
+  void InvokeOnly(const std::vector<Id>& ids, Args... args) { Run(&ids, args...); }
+
+ private:
+  void Run(const std::vector<Id>* only, Args... args) {
     const auto snapshot = handlers_;
     for (const auto& [id, h] : snapshot) {
       if (!Contains(id)) continue;
+      if (only && std::find(only->begin(), only->end(), id) == only->end()) continue;
       try {
         h(args...);
       } catch (...) {
@@ -48,7 +61,6 @@ class Delegate {
     }
   }
 
- private:
   std::vector<std::pair<Id, Handler>> handlers_;
   Id next_ = 1;
 };

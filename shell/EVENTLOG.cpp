@@ -6,12 +6,13 @@ namespace Plonq {
 
 namespace {
 constexpr std::array<const char*, 27> kNames = {
-    "NumberOfStarts", "SecondaryAdTrack", "AdTrack",          "PowerballRedeemUI", "RedeemUI",
-    "RewardListUI",   "PowerballGameView", "MoreUI",          "AdDialogUI",        "AdMoneyUI",
-    "AdCoinUI",       "PowerballFreeBtn", "OfflineBalls",     "ProcessTrack",      "AttributionTrack",
-    "ClockReward",    "SureToWin",        "IconGetBall",      "SignPage",          "ScartchCard",
-    "PipeJetBall",    "UIJili",           "UIAdDaoju",        "NiuDan",            "UserNatural",
-    "CASHOUTUI",      "AdJiliAwardUI",
+    "NumberOfStarts", "SecondaryAdTrack", "AdTrack",           "PowerballRedeemUI",
+    "RedeemUI",       "RewardListUI",     "PowerballGameView", "MoreUI",
+    "AdDialogUI",     "AdMoneyUI",        "AdCoinUI",          "PowerballFreeBtn",
+    "OfflineBalls",   "ProcessTrack",     "AttributionTrack",  "ClockReward",
+    "SureToWin",      "IconGetBall",      "SignPage",          "ScartchCard",
+    "PipeJetBall",    "UIJili",           "UIAdDaoju",         "NiuDan",
+    "UserNatural",    "CASHOUTUI",        "AdJiliAwardUI",
 };
 }  // namespace
 

@@ -70,7 +70,8 @@ void LoadingUI::SetProgressFull(float dua) {
   });
   if (platform::Transform* light = bar->transform().Find("Light")) {
     platform::Tweens::Kill(*light);
-    platform::DOLocalRotate(*light, -360, dua, platform::RotateMode::FastBeyond360).SetEase(platform::Ease::Linear);
+    platform::DOLocalRotate(*light, -360, dua, platform::RotateMode::FastBeyond360)
+        .SetEase(platform::Ease::Linear);
   }
 }
 
@@ -133,7 +134,8 @@ void LoadingUI::Close() {
   }
 
   PlayAudio(AUDIOTYPE::LoadingOver);
-  M_SDK::TaSetUserProperties({{"curCoin", PlayerDataManager::Coin()}, {"curMoney", PlayerDataManager::Money()}});
+  M_SDK::TaSetUserProperties(
+      {{"curCoin", PlayerDataManager::Coin()}, {"curMoney", PlayerDataManager::Money()}});
   SendLoadingStep("over");
   const bool closed = GateClosed();
   platform::Log::Error(std::string(closed ? "True" : "False") + "RewardGiftSDK.Ins.IsRewardClosed()");

@@ -11,7 +11,8 @@ void LocalizationRes::Init() { LoadItemSprites(); }
 
 void LocalizationRes::LoadItemSprites() {
   itemSpriteAtlas = Corlane::Vanta::LoadSync(_itemSpriteatlas);
-  if (!itemSpriteAtlas) platform::Log::Warning("the item atlas " + _itemSpriteatlas + " is missing; item icons stay empty");
+  if (!itemSpriteAtlas)
+    platform::Log::Warning("the item atlas " + _itemSpriteatlas + " is missing; item icons stay empty");
 }
 
 std::string LocalizationRes::GetItemIcon(const std::string& iconName) {

@@ -92,32 +92,42 @@ void M_AdController::Init(std::function<void()> callback) {
     platform::AdNetwork::Listener l;
     l.onLoaded = [self, rv, iv](const std::string& unit) {
       if (auto* c = self.get()) {
-        if (unit == rv) c->OnRewardedAdLoadedEvent();
-        else if (unit == iv) c->OnInterstitialLoadedEvent();
+        if (unit == rv)
+          c->OnRewardedAdLoadedEvent();
+        else if (unit == iv)
+          c->OnInterstitialLoadedEvent();
       }
     };
     l.onLoadFailed = [self, rv, iv](const std::string& unit, int code) {
       if (auto* c = self.get()) {
-        if (unit == rv) c->OnRewardedAdFailedEvent(code);
-        else if (unit == iv) c->OnInterstitialLoadFailedEvent(code);
+        if (unit == rv)
+          c->OnRewardedAdFailedEvent(code);
+        else if (unit == iv)
+          c->OnInterstitialLoadFailedEvent(code);
       }
     };
     l.onDisplayed = [self, rv, iv](const std::string& unit) {
       if (auto* c = self.get()) {
-        if (unit == rv) c->RewardedVideoAdOpenedEvent();
-        else if (unit == iv) c->OnInterstitialDisplayedEvent();
+        if (unit == rv)
+          c->RewardedVideoAdOpenedEvent();
+        else if (unit == iv)
+          c->OnInterstitialDisplayedEvent();
       }
     };
     l.onDisplayFailed = [self, rv, iv](const std::string& unit, int code) {
       if (auto* c = self.get()) {
-        if (unit == rv) c->RewardedVideoAdShowFailedEvent(code);
-        else if (unit == iv) c->OnInterstitialAdFailedToDisplayEvent(code);
+        if (unit == rv)
+          c->RewardedVideoAdShowFailedEvent(code);
+        else if (unit == iv)
+          c->OnInterstitialAdFailedToDisplayEvent(code);
       }
     };
     l.onClicked = [self, rv, iv](const std::string& unit) {
       if (auto* c = self.get()) {
-        if (unit == rv) c->RewardedVideoAdClickedEvent();
-        else if (unit == iv) c->OnInterstitialClickedEvent();
+        if (unit == rv)
+          c->RewardedVideoAdClickedEvent();
+        else if (unit == iv)
+          c->OnInterstitialClickedEvent();
       }
     };
     l.onRewardReceived = [self, rv](const std::string& unit, const std::string& placement) {
@@ -126,8 +136,10 @@ void M_AdController::Init(std::function<void()> callback) {
     };
     l.onHidden = [self, rv, iv](const std::string& unit) {
       if (auto* c = self.get()) {
-        if (unit == rv) c->RewardedVideoAdClosedEvent();
-        else if (unit == iv) c->OnInterstitialHiddenEvent();
+        if (unit == rv)
+          c->RewardedVideoAdClosedEvent();
+        else if (unit == iv)
+          c->OnInterstitialHiddenEvent();
       }
     };
     listenerId_ = ads->AddListener(std::move(l));
@@ -283,6 +295,8 @@ void M_AdController::OnRewardAdClose(const std::string& from) {
   SettlePendingClose();
   closePending_ = true;
   pendingCloseFrom_ = from;
+  pendingErrorIds_ = onRewardVideoError.Ids();
+  pendingCloseIds_ = onRewardVideoClose.Ids();
   pendingCloseTimer_ = platform::Timer::Register(
       kLateRewardGraceSeconds,
       [self] {
@@ -297,8 +311,12 @@ void M_AdController::SettlePendingClose() {
   if (pendingCloseTimer_) pendingCloseTimer_->Cancel();
   pendingCloseTimer_.reset();
   const std::string from = pendingCloseFrom_;
-  if (!hasAdReward) onRewardVideoError.Invoke(from);  // no toast on this path
-  onRewardVideoClose.Invoke(from);
+  const auto errorIds = std::move(pendingErrorIds_);
+  const auto closeIds = std::move(pendingCloseIds_);
+  pendingErrorIds_.clear();
+  pendingCloseIds_.clear();
+  if (!hasAdReward) onRewardVideoError.InvokeOnly(errorIds, from);  // no toast on this path
+  onRewardVideoClose.InvokeOnly(closeIds, from);
 }
 
 void M_AdController::RewardedVideoAdShowFailedEvent(int errorCode) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/timer/Timer.h"
@@ -136,6 +137,10 @@ class M_AdController : public platform::Behaviour {
   platform::AdNetwork* boundAds_ = nullptr;
   bool closePending_ = false;
   std::string pendingCloseFrom_;
+  // The callers that were listening at the hide: a held error reaches only
+  // them, never a caller that subscribed for the next video meanwhile.
+  std::vector<Delegate<Placement>::Id> pendingErrorIds_;
+  std::vector<Delegate<Placement>::Id> pendingCloseIds_;
   platform::TimerHandle pendingCloseTimer_;
 };
 

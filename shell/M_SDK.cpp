@@ -83,7 +83,8 @@ std::string M_SDK::PrefixedEventName(const std::string& eventName) {
 }
 
 void M_SDK::TaEventLog(const std::string& eventName, const nlohmann::json& properties) {
-  if (auto* a = AnalyticsOrLog("event")) a->Track(PrefixedEventName(eventName), AsProperties(properties, "event properties"));
+  if (auto* a = AnalyticsOrLog("event"))
+    a->Track(PrefixedEventName(eventName), AsProperties(properties, "event properties"));
 }
 
 void M_SDK::TaEventLog(const std::string& eventName) { TaEventLog(eventName, nlohmann::json::object()); }
@@ -108,7 +109,9 @@ void M_SDK::EventLog(EVENTLOG eventlog) { EventLog(ToString(eventlog), StringMap
 void M_SDK::EventLog(EVENTLOG eventlog, const std::string& key, const std::string& value) {
   EventLog(ToString(eventlog), StringMap{{key, value}});
 }
-void M_SDK::EventLog(EVENTLOG eventlog, const StringMap& parameter) { EventLog(ToString(eventlog), parameter); }
+void M_SDK::EventLog(EVENTLOG eventlog, const StringMap& parameter) {
+  EventLog(ToString(eventlog), parameter);
+}
 void M_SDK::EventLog(const std::string& eventlog, const std::string& key, const std::string& value) {
   EventLog(eventlog, StringMap{{key, value}});
 }

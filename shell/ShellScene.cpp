@@ -26,6 +26,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "shell/I18NManager.h"
 #include "shell/LoadingUI.h"
 #include "shell/SdkScene.h"
 #include "shell/TipLayer.h"
@@ -68,7 +69,8 @@ platform::Color C(const json& j, std::string_view key, const char* fallback) {
 json LoadConfig() {
   auto asset = Corlane::Res::BuiltinAssets::Load(kConfigPath);
   if (!asset || !asset->json.is_object()) {
-    platform::Log::Warning("shell scene: " + std::string(kConfigPath) + " is missing; using the built-in layout");
+    platform::Log::Warning("shell scene: " + std::string(kConfigPath) +
+                           " is missing; using the built-in layout");
     return json::object();
   }
   return asset->json;
@@ -76,8 +78,8 @@ json LoadConfig() {
 
 // --- small builders of UI objects ---
 
-RectTransform* Rect(Scene& scene, const std::string& name, Transform* parent, Vec2 anchor, Vec2 pivot, Vec2 pos,
-                    Vec2 size) {
+RectTransform* Rect(Scene& scene, const std::string& name, Transform* parent, Vec2 anchor, Vec2 pivot,
+                    Vec2 pos, Vec2 size) {
   GameObject* go = scene.CreateObject(name, parent);
   auto* rt = go->AddComponent<RectTransform>();
   rt->SetLayout(anchor, anchor, pivot, pos, size);
@@ -150,8 +152,8 @@ Counter BuildCounter(Scene& scene, Transform* parent, const json& all, const cha
   const Vec2 corner = left ? Vec2{0, 1} : Vec2{1, 1};
   const std::string name = left ? "btnCoin" : "btnMoney";
 
-  RectTransform* rt = Rect(scene, name, parent, corner, corner, V2(cfg, "position", {left ? 40.f : -40.f, -40}),
-                           V2(cfg, "size", {400, 110}));
+  RectTransform* rt = Rect(scene, name, parent, corner, corner,
+                           V2(cfg, "position", {left ? 40.f : -40.f, -40}), V2(cfg, "size", {400, 110}));
   AddImage(rt, S(cfg, "look", "counter_bg"), true);
   Counter out;
   out.button = rt->gameObject().AddComponent<platform::Button>();
@@ -197,14 +199,14 @@ LoadingUI* BuildLoading(Scene& scene, Transform* root, const json& cfg) {
   AddImage(layer, S(cfg, "background", "loading_bg"), true);
 
   const json logo = JsonRead::Object(cfg, "logo");
-  AddImage(Rect(scene, "Logo", &layer->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, V2(logo, "position", {0, 260}),
-                V2(logo, "size", {420, 420})),
+  AddImage(Rect(scene, "Logo", &layer->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                V2(logo, "position", {0, 260}), V2(logo, "size", {420, 420})),
            S(logo, "look", "loading_logo"));
 
   const json title = JsonRead::Object(cfg, "title");
   platform::Text* titleText =
-      AddText(Rect(scene, "Title", &layer->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, V2(title, "position", {0, -60}),
-                   V2(title, "size", {900, 120})),
+      AddText(Rect(scene, "Title", &layer->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                   V2(title, "position", {0, -60}), V2(title, "size", {900, 120})),
               F(title, "fontSize", 84), C(title, "textColor", "#FFE27A"), platform::TextAnchor::MiddleCenter);
   titleText->setText(platform::Application::productName());
 
@@ -227,8 +229,9 @@ LoadingUI* BuildLoading(Scene& scene, Transform* root, const json& cfg) {
   auto textAt = [&](const char* key, const char* name, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size,
                     platform::TextAnchor align) {
     const json t = JsonRead::Object(cfg, key);
-    return AddText(Rect(scene, name, &layer->transform(), anchor, pivot, V2(t, "position", pos), V2(t, "size", size)),
-                   F(t, "fontSize", 40), C(t, "textColor", "#FFFFFF"), align);
+    return AddText(
+        Rect(scene, name, &layer->transform(), anchor, pivot, V2(t, "position", pos), V2(t, "size", size)),
+        F(t, "fontSize", 40), C(t, "textColor", "#FFFFFF"), align);
   };
   platform::Text* percent = textAt("percent", "txt_value", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -340}, {400, 70},
                                    platform::TextAnchor::MiddleCenter);
@@ -279,7 +282,8 @@ void RegisterAddNumTemplate(Scene& scene, const std::string& name, const json& c
   const float fontSize = F(cfg, "fontSize", 46);
   scene.RegisterTemplate(name, [=](Scene& s, Transform* parent) {
     RectTransform* rt = Rect(s, "EffAddNum", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
-    platform::Text* text = AddText(rt, fontSize, platform::Color::white(), platform::TextAnchor::MiddleCenter);
+    platform::Text* text =
+        AddText(rt, fontSize, platform::Color::white(), platform::TextAnchor::MiddleCenter);
     auto* node = rt->gameObject().AddComponent<Zell::Application::Element::EffAddNum>();
     node->txtNum = text;
     return &rt->gameObject();
@@ -289,12 +293,19 @@ void RegisterAddNumTemplate(Scene& scene, const std::string& name, const json& c
 }  // namespace
 
 UIManager* ShellScene::Build(Scene& scene) {
-  const json cfg = LoadConfig();
   Scene::BuildScope build(scene);
-
   // First, so the analytics super properties are in place before the screen's first event.
   SdkScene::Build(scene);
-  BuildAudio(scene, JsonRead::Object(cfg, "audio"));
+  BuildAudio(scene, JsonRead::Object(LoadConfig(), "audio"));
+  return BuildHub(scene);
+}
+
+UIManager* ShellScene::BuildHub(Scene& scene) {
+  const json cfg = LoadConfig();
+  Scene::BuildScope build(scene);
+  // A new session chooses its language afresh when the hub wakes, as a new process would.
+  I18NManager::Reset();
+  UIManager::IsGuaGuaka = false;
 
   const json canvasCfg = JsonRead::Object(cfg, "canvas");
   GameObject* rootGo = scene.CreateObject("UIRoot");

@@ -6,13 +6,14 @@
 
 namespace Plonq {
 
-void SupportPage::Awake() {
+platform::CanvasGroup* SupportPage::Cg() {
   if (!cg) cg = GetComponent<platform::CanvasGroup>();
+  return cg.get();
 }
 
 void SupportPage::Close() {
   if (!gameObject().activeSelf() || !UIManager::ins) return;
-  UIManager::ins->AniCloseOtherUI(cg.get(), true);
+  UIManager::ins->AniCloseOtherUI(Cg(), true);
 }
 
 }  // namespace Plonq

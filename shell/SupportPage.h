@@ -15,7 +15,8 @@ class SupportPage : public platform::Behaviour {
   // The panel's group-opacity component (the one on the page's own object unless set).
   platform::Ref<platform::CanvasGroup> cg;
 
-  void Awake() override;
+  // `cg`, taken from the object on first use: a page that starts inactive has not woken yet.
+  platform::CanvasGroup* Cg();
   // Closes the page with the fade and the scale; nothing for an inactive page.
   virtual void Close();
 };

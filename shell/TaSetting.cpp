@@ -24,8 +24,8 @@ void TaSetting::Start() {
   } else {
     platform::Log::Warning("TaSetting: no analytics service; no super properties");
   }
-  M_SDK::TaSetUserProperties({{"coins_amount", PlayerDataManager::Coin()},
-                              {"dollar_amount", PlayerDataManager::Money()}});
+  M_SDK::TaSetUserProperties(
+      {{"coins_amount", PlayerDataManager::Coin()}, {"dollar_amount", PlayerDataManager::Money()}});
   M_SDK::TaSetUserPropertiesOnce({{"registeredVersion", platform::Application::version()}});
   M_SDK::TaSetUserProperties({{"curVersion", platform::Application::version()}});
   const int dropped = PlayerDataManager::DropBallCount();

@@ -35,6 +35,8 @@ void TipMgr::ShowAdError() {
   Show(platform::Localization::GetTranslation("Ads loading failed, Please try again later."), 2);
 }
 
-void TipMgr::ShowNotEnoughDiamond() { Show(platform::Localization::GetTranslation("Not enough diamonds"), 2); }
+void TipMgr::ShowNotEnoughDiamond() {
+  Show(platform::Localization::GetTranslation("Not enough diamonds"), 2);
+}
 
 }  // namespace Zell::Platform

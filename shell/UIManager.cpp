@@ -134,6 +134,11 @@ void UIManager::Awake() {
     if (ins) ins->ScrapingTips(value);
   };
 
+  // The language is chosen before the counters are written, so money never shows in the area
+  // that stands before the first choice.
+  LocalizationRes::Init();
+  I18NManager::InitLanguage();
+
   RefreshCoin();
   // The money counter is written again once the player state has settled after start-up.
   platform::Ref<UIManager> self(this);
@@ -141,9 +146,6 @@ void UIManager::Awake() {
     if (self) self->RefreshMoney();
   });
   RefreshMoney();
-
-  LocalizationRes::Init();
-  I18NManager::InitLanguage();
 }
 
 void UIManager::Start() {
@@ -165,8 +167,10 @@ void UIManager::Start() {
 void UIManager::OnDestroy() {
   if (ins != this) return;
   auto& bus = M_EventManager::Instance();
-  bus.RemoveEventListener(M_EventID::ChangeCoin, M_EventManager::OnEventHandler(this, &UIManager::UpdateCoin));
-  bus.RemoveEventListener(M_EventID::ChangeMoney, M_EventManager::OnEventHandler(this, &UIManager::UpdateMoney));
+  bus.RemoveEventListener(M_EventID::ChangeCoin,
+                          M_EventManager::OnEventHandler(this, &UIManager::UpdateCoin));
+  bus.RemoveEventListener(M_EventID::ChangeMoney,
+                          M_EventManager::OnEventHandler(this, &UIManager::UpdateMoney));
   PlayerStateHooks::Current().scrapingTips = nullptr;
   ins = nullptr;
 }
@@ -181,10 +185,11 @@ platform::Routine UIManager::GateWait() {
   MainGameUI* board = mainGameUI.get();
   if (board && board->btnRedeem) board->btnRedeem->gameObject().SetActive(false);
 
-  // Without the reward-card service the gate stays closed for the run.
+  // Without the reward-card service the gate stays closed for the run. The wait is a named local:
+  // GCC 12 destroys a temporary awaiter that holds captured state twice when the frame goes.
   platform::Ref<RewardGiftSDK> sdk(RewardGiftSDK::Ins());
-  std::function<bool()> open = [sdk] { return sdk && !sdk->IsRewardClosed(); };
-  co_await platform::WaitUntil{open};
+  platform::WaitUntil gateOpen{[sdk] { return sdk && !sdk->IsRewardClosed(); }};
+  co_await gateOpen;
 
   board = mainGameUI.get();
   if (board && board->btnRedeem) board->btnRedeem->gameObject().SetActive(true);
@@ -252,20 +257,24 @@ void UIManager::ShowAdDialogUI(BtnAdType btnAdType, const std::string& from, boo
     Log::Error("ShowAdDialogUI: no ad dialog in the scene");
     return;
   }
-  dialog->currentAdButton = BtnAdController::ins ? BtnAdController::ins->GetAdButtonByType(btnAdType) : nullptr;
+  std::shared_ptr<AdButton> offer =
+      BtnAdController::ins ? BtnAdController::ins->GetAdButtonByType(btnAdType) : nullptr;
+  if (btnAdType == BtnAdType::AddBall && !offer) {
+    // The dialog would offer balls it has no amount for.
+    Log::Error("ShowAdDialogUI: the offer table has no AddBall row; the request is refused");
+    return;
+  }
+  dialog->currentAdButton = offer;
   if (btnAdType == BtnAdType::AddBall) {
     if (!from.empty()) fromScene = from == "freeBall_click_scene" ? "screenAddBall" : "btnAddBall";
-    if (dialog->currentAdButton)
-      dialog->currentAdButton->addQty = isSuperGift ? 45 : 30;
-    else
-      Log::Error("ShowAdDialogUI: the offer table has no AddBall row");
+    offer->addQty = isSuperGift ? 45 : 30;
     dialog->isBuy30BallClosePresentBall = isSuperGift ? false : isPresentBall;
   } else {
     fromScene = BtnAdTypeName(btnAdType);
     dialog->isBuy30BallClosePresentBall = false;
   }
   dialog->freeballsFrom = from;
-  AniOpenOtherUI(dialog->cg.get());
+  AniOpenOtherUI(dialog->Cg());
 }
 
 void UIManager::ShowAdMoneyUI(int num, const std::string& from) {
@@ -276,7 +285,7 @@ void UIManager::ShowAdMoneyUI(int num, const std::string& from) {
     return;
   }
   dialog->addNum = num;
-  AniOpenOtherUI(dialog->cg.get());
+  AniOpenOtherUI(dialog->Cg());
   M_SDK::TaEventLog("AdUI", {{"type", "adMoney"}, {"from", from}});
 }
 
@@ -288,7 +297,7 @@ void UIManager::ShowAdCoinUI(int num, const std::string& from) {
     return;
   }
   dialog->addNum = num;
-  AniOpenOtherUI(dialog->cg.get());
+  AniOpenOtherUI(dialog->Cg());
   M_SDK::TaEventLog("AdUI", {{"type", "adCoin"}, {"from", from}});
 }
 
@@ -296,7 +305,7 @@ void UIManager::ShowSureToWinUI() {
   SureToWinUI* dialog = sureToWinUI.get();
   if (!dialog) return;
   dialog->BtnEffect();
-  AniOpenOtherUI(dialog->cg.get());
+  AniOpenOtherUI(dialog->Cg());
 }
 
 void UIManager::CloseAllDialogUI() {
@@ -318,16 +327,18 @@ void UIManager::CloseAdMoneyUI() {
 }
 
 bool UIManager::GetAllUISecondPageClose() const {
-  return std::none_of(UISecondPage.begin(), UISecondPage.end(),
-                      [](const platform::Ref<platform::GameObject>& page) { return page && page->activeSelf(); });
+  return std::none_of(
+      UISecondPage.begin(), UISecondPage.end(),
+      [](const platform::Ref<platform::GameObject>& page) { return page && page->activeSelf(); });
 }
 
 // --- support pages ---
 
 template <class Page>
-void UIManager::ShowPage(const char* address, bool UIManager::*inFlight, platform::Ref<Page> UIManager::*field) {
+void UIManager::ShowPage(const char* address, bool UIManager::*inFlight,
+                         platform::Ref<Page> UIManager::*field) {
   if (Page* page = (this->*field).get()) {
-    AniOpenOtherUI(page->cg.get());
+    AniOpenOtherUI(page->Cg());
     return;
   }
   if (this->*inFlight) return;  // a second tap during the load is dropped, not queued
@@ -388,8 +399,8 @@ void UIManager::RefreshMoney() {
 
 // --- pop-up texts ---
 
-void UIManager::ShowAddValueNumText(const std::string& value, platform::Transform* parent, platform::Color color,
-                                    platform::Vec3 scale) {
+void UIManager::ShowAddValueNumText(const std::string& value, platform::Transform* parent,
+                                    platform::Color color, platform::Vec3 scale) {
   Zell::Pool* pool = poolAddNumTip.get();
   if (!pool) {
     Log::Error("ShowAddValueNumText: no pool of value texts");
@@ -515,8 +526,7 @@ void UIManager::ScrapingTips(int value) {
   if (platform::GameObject* dot = scrapingRedTips.get()) dot->SetActive(moreLeft);
   if (platform::FrameAnimator* hand = handAnimator.get()) hand->setEnabled(moreLeft);
   platform::GameObject* hint = handScrapingCard.get();
-  if (hint && hint->activeSelf() && !moreLeft)
-    hint->SetActive(false);
+  if (hint && hint->activeSelf() && !moreLeft) hint->SetActive(false);
 }
 
 // --- rating ---

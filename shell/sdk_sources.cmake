@@ -2,6 +2,7 @@
 # analytics super properties, the tracking-consent notice and the build's SDK keys.
 set(SHELL_SDK_SOURCES
   ATTrackingMgr.cpp
+  AttNoticeUI.cpp
   AttributionStarter.cpp
   EVENTLOG.cpp
   M_AdController.cpp

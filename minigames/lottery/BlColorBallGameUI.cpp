@@ -7,12 +7,13 @@
 
 namespace Plonq {
 
-void BlColorBallGameUI::Awake() {
+platform::CanvasGroup* BlColorBallGameUI::Cg() {
   if (!cg) cg = GetComponent<platform::CanvasGroup>();
+  return cg.get();
 }
 
 void BlColorBallGameUI::Show(bool /*autoRun*/) {
-  platform::CanvasGroup* group = cg.get();
+  platform::CanvasGroup* group = Cg();
   if (!group) return;
   platform::Tweens::Kill(group);
   group->blocksRaycasts = false;
@@ -21,7 +22,7 @@ void BlColorBallGameUI::Show(bool /*autoRun*/) {
 }
 
 void BlColorBallGameUI::Hide() {
-  platform::CanvasGroup* group = cg.get();
+  platform::CanvasGroup* group = Cg();
   if (!group) return;
   platform::Tweens::Kill(group);
   group->blocksRaycasts = false;

@@ -18,7 +18,8 @@ class BlColorBallGameUI : public platform::Behaviour {
   // Stops blocking rays and fades out over 0.3 s.
   void Hide();
 
-  void Awake() override;
+  // `cg`, taken from the object on first use: a panel that starts inactive has not woken yet.
+  platform::CanvasGroup* Cg();
 };
 
 }  // namespace Plonq

@@ -6,12 +6,13 @@
 
 namespace Plonq {
 
-void PowerBallUI::Awake() {
+platform::CanvasGroup* PowerBallUI::Cg() {
   if (!cg) cg = GetComponent<platform::CanvasGroup>();
+  return cg.get();
 }
 
 void PowerBallUI::Close() {
-  if (gameObject().activeSelf() && UIManager::ins) UIManager::ins->AniCloseOtherUI(cg.get(), true);
+  if (gameObject().activeSelf() && UIManager::ins) UIManager::ins->AniCloseOtherUI(Cg(), true);
 }
 
 }  // namespace Plonq

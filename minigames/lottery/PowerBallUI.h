@@ -16,7 +16,8 @@ class PowerBallUI : public platform::Behaviour {
   // Closes with the screen hub's fade and scale when active; nothing otherwise.
   void Close();
 
-  void Awake() override;
+  // `cg`, taken from the object on first use: a panel that starts inactive has not woken yet.
+  platform::CanvasGroup* Cg();
 };
 
 }  // namespace Plonq

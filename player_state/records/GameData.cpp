@@ -5,7 +5,8 @@
 namespace Plonq::Data {
 
 GameData::GameData()
-    : _daojuNum(std::make_shared<std::vector<int>>(kDaojuTypes, 0)), _myTiXianList(std::make_shared<TixianList>()) {
+    : _daojuNum(std::make_shared<std::vector<int>>(kDaojuTypes, 0)),
+      _myTiXianList(std::make_shared<TixianList>()) {
   myTiXianList = platform::ReactiveProperty<std::shared_ptr<TixianList>>(std::make_shared<TixianList>());
   daojuNum = platform::ReactiveProperty<std::shared_ptr<std::vector<int>>>(
       std::make_shared<std::vector<int>>(kDaojuTypes, 0));

@@ -40,13 +40,13 @@ class GameData : public Corlane::Data::DataBase {
   void Fields(Corlane::JsonFields& f) override;
 
  private:
-  bool _isFirst = true;           // the ladder has not been built yet
-  int _moneyBarNum = 0;           // gold-bar pieces collected
-  int _sephoraNum = 0;            // progress toward the first gift card, of 1,000,000
-  int _amazonNum = 0;             // progress toward the second gift card, of 1,000,000
+  bool _isFirst = true;                         // the ladder has not been built yet
+  int _moneyBarNum = 0;                         // gold-bar pieces collected
+  int _sephoraNum = 0;                          // progress toward the first gift card, of 1,000,000
+  int _amazonNum = 0;                           // progress toward the second gift card, of 1,000,000
   std::shared_ptr<std::vector<int>> _daojuNum;  // rewarded prop claims per prop type
-  int _slotNum = 0;               // balls that entered the moving slot-machine hole
-  int _bonusTimeNum = 0;          // bonus-time awards collected
+  int _slotNum = 0;                             // balls that entered the moving slot-machine hole
+  int _bonusTimeNum = 0;                        // bonus-time awards collected
   std::shared_ptr<TixianList> _myTiXianList;
 
   std::vector<platform::Subscription> subscriptions_;

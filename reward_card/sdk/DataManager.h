@@ -12,7 +12,8 @@ class DataManager {
   static constexpr const char* kNaturalKey = "Quenbrook_Natural";
 
   static void Natural(bool organic) {
-    if (auto* prefs = platform::Context::Get<platform::PrefsStore>()) prefs->SetInt(kNaturalKey, organic ? 1 : 0);
+    if (auto* prefs = platform::Context::Get<platform::PrefsStore>())
+      prefs->SetInt(kNaturalKey, organic ? 1 : 0);
   }
   static bool Natural() {
     auto* prefs = platform::Context::Get<platform::PrefsStore>();

@@ -36,8 +36,9 @@ class StoreFixture : public ::testing::Test {
 class LogCapture {
  public:
   LogCapture() {
-    previous_ = platform::Log::SetSink(
-        [this](platform::Log::Level level, std::string_view text) { lines.emplace_back(level, std::string(text)); });
+    previous_ = platform::Log::SetSink([this](platform::Log::Level level, std::string_view text) {
+      lines.emplace_back(level, std::string(text));
+    });
   }
   ~LogCapture() { platform::Log::SetSink(std::move(previous_)); }
   LogCapture(const LogCapture&) = delete;

@@ -16,11 +16,12 @@ TEST(DateTimeText, ReadsTheThreeStoredFormsAndWritesTheFullOne) {
     const char* text;
     const char* stored;
   };
-  for (const Case& c : {Case{"2027-03-04", "2027-03-04 00:00:00"}, Case{"2027-03-04 13:05", "2027-03-04 13:05:00"},
-                        Case{"2027-03-04 13:05:59", "2027-03-04 13:05:59"},
-                        Case{"2028-02-29 23:59:59", "2028-02-29 23:59:59"},
-                        Case{"0001-01-01 00:00:00", "0001-01-01 00:00:00"},
-                        Case{"9999-12-31 23:59:59", "9999-12-31 23:59:59"}}) {
+  for (const Case& c :
+       {Case{"2027-03-04", "2027-03-04 00:00:00"}, Case{"2027-03-04 13:05", "2027-03-04 13:05:00"},
+        Case{"2027-03-04 13:05:59", "2027-03-04 13:05:59"},
+        Case{"2028-02-29 23:59:59", "2028-02-29 23:59:59"},
+        Case{"0001-01-01 00:00:00", "0001-01-01 00:00:00"},
+        Case{"9999-12-31 23:59:59", "9999-12-31 23:59:59"}}) {
     SCOPED_TRACE(c.text);
     auto t = DateTime::Parse(c.text);
     ASSERT_TRUE(t);
@@ -30,10 +31,11 @@ TEST(DateTimeText, ReadsTheThreeStoredFormsAndWritesTheFullOne) {
 }
 
 TEST(DateTimeText, RefusesTextOfAnyOtherShape) {
-  for (const char* text : {"", "2027-3-04", "2027-03-4", "2027/03/04", "2027-03-04T13:05", "2027-03-04 13:05:5",
-                           "2027-03-04 13", "2027-02-29", "2027-13-01", "2027-00-10", "2027-04-31",
-                           "2027-03-04 24:00", "2027-03-04 12:60", "2027-03-04 12:00:60", "0000-01-01",
-                           " 2027-03-04", "2027-03-04 ", "3/4/2027 1:05:00 PM", "２０２７-03-04"}) {
+  for (const char* text :
+       {"", "2027-3-04", "2027-03-4", "2027/03/04", "2027-03-04T13:05", "2027-03-04 13:05:5", "2027-03-04 13",
+        "2027-02-29", "2027-13-01", "2027-00-10", "2027-04-31", "2027-03-04 24:00", "2027-03-04 12:60",
+        "2027-03-04 12:00:60", "0000-01-01", " 2027-03-04", "2027-03-04 ", "3/4/2027 1:05:00 PM",
+        "２０２７-03-04"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(DateTime::Parse(text));
   }
@@ -93,20 +95,25 @@ TEST(ServerDateTimeReply, ReadsOnlyARealTime) {
     bool ok;
     int64_t time;
   };
-  for (const Case& c : {Case{R"({"time": 1804636800})", true, 1804636800},
-                        Case{R"({"time": 4102444800, "zone": "x"})", true, 4102444800},
-                        Case{R"({"time": 1.8046368e9})", true, 1804636800}, Case{R"({"time": -5})", true, -5},
-                        Case{R"({})", false, 0}, Case{R"({"time": "1804636800"})", false, 0},
-                        Case{R"({"time": null})", false, 0}, Case{R"({"time": true})", false, 0},
-                        Case{R"({"time": 1.5})", false, 0}, Case{R"({"time": 1e300})", false, 0},
-                        Case{R"([1804636800])", false, 0}, Case{"", false, 0}, Case{"<html>busy</html>", false, 0},
-                        Case{R"({"time": 18446744073709551615})", false, 0}}) {
+  for (const Case& c :
+       {Case{R"({"time": 1804636800})", true, 1804636800},
+        Case{R"({"time": 4102444800, "zone": "x"})", true, 4102444800},
+        Case{R"({"time": 1.8046368e9})", true, 1804636800}, Case{R"({"time": -5})", true, -5},
+        Case{R"({})", false, 0}, Case{R"({"time": "1804636800"})", false, 0},
+        Case{R"({"time": null})", false, 0}, Case{R"({"time": true})", false, 0},
+        Case{R"({"time": 1.5})", false, 0}, Case{R"({"time": 1e300})", false, 0},
+        Case{R"([1804636800])", false, 0}, Case{"", false, 0}, Case{"<html>busy</html>", false, 0},
+        Case{R"({"time": 18446744073709551615})", false, 0}}) {
     SCOPED_TRACE(c.body);
     std::string why;
     auto reply = Plonq::ServerDateTime::FromJson(c.body, &why);
     EXPECT_EQ(reply.has_value(), c.ok);
-    if (reply) EXPECT_EQ(reply->time, c.time);
-    if (!c.ok) EXPECT_FALSE(why.empty());
+    if (reply) {
+      EXPECT_EQ(reply->time, c.time);
+    }
+    if (!c.ok) {
+      EXPECT_FALSE(why.empty());
+    }
   }
 }
 

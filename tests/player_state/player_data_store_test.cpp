@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+// Options are given by name; the rest keep their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -27,9 +30,10 @@ TEST_F(PlayerDataStore, CoinWritesAreCappedAt999900) {
   struct Case {
     int32_t written, stored;
   };
-  for (const Case& c : {Case{999'899, 999'899}, Case{999'900, 999'900}, Case{999'901, 999'900},
-                        Case{5'000'000, 999'900}, Case{std::numeric_limits<int32_t>::max(), 999'900}, Case{0, 0},
-                        Case{-5, -5}, Case{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()}}) {
+  for (const Case& c :
+       {Case{999'899, 999'899}, Case{999'900, 999'900}, Case{999'901, 999'900}, Case{5'000'000, 999'900},
+        Case{std::numeric_limits<int32_t>::max(), 999'900}, Case{0, 0}, Case{-5, -5},
+        Case{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()}}) {
     SCOPED_TRACE(c.written);
     P::Coin(c.written);
     EXPECT_EQ(store->GetInt("Coin", 12345), c.stored);
@@ -41,8 +45,9 @@ TEST_F(PlayerDataStore, GoldWoodReadsAt29AndRepairsTheStore) {
   struct Case {
     int32_t stored, read, after;
   };
-  for (const Case& c : {Case{30, 29, 29}, Case{1000, 29, 29}, Case{std::numeric_limits<int32_t>::max(), 29, 29},
-                        Case{29, 29, 29}, Case{0, 0, 0}, Case{-3, -3, -3}}) {
+  for (const Case& c :
+       {Case{30, 29, 29}, Case{1000, 29, 29}, Case{std::numeric_limits<int32_t>::max(), 29, 29},
+        Case{29, 29, 29}, Case{0, 0, 0}, Case{-3, -3, -3}}) {
     SCOPED_TRACE(c.stored);
     P::GoldWood(c.stored);
     EXPECT_EQ(store->GetInt("GoldWood", 0), c.stored) << "a write stores any value";
@@ -60,8 +65,8 @@ TEST_F(PlayerDataStore, LimitMoneyIsAConstantWhateverTheStoreHolds) {
 }
 
 TEST_F(PlayerDataStore, SixtyFourBitAndRealValuesReadBackExactly) {
-  for (int64_t v : {int64_t{0}, int64_t{-1}, std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(),
-                    int64_t{9007199254740993}}) {
+  for (int64_t v : {int64_t{0}, int64_t{-1}, std::numeric_limits<int64_t>::max(),
+                    std::numeric_limits<int64_t>::min(), int64_t{9007199254740993}}) {
     P::Money(v);
     EXPECT_EQ(P::Money(), v);
   }
@@ -197,7 +202,8 @@ TEST_F(PlayerDataStore, PrizeOrderIsAShuffleOfZeroOneTwoStoredAsAList) {
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2}));
   const std::string text = store->GetString("TurnplateBigPrizeOrder");
-  EXPECT_EQ(text, "[" + std::to_string(order[0]) + "," + std::to_string(order[1]) + "," + std::to_string(order[2]) + "]");
+  EXPECT_EQ(text, "[" + std::to_string(order[0]) + "," + std::to_string(order[1]) + "," +
+                      std::to_string(order[2]) + "]");
   EXPECT_EQ(P::TurnplateBigPrizeOrder(), order);
 }
 
@@ -279,7 +285,8 @@ TEST(PlayerDataWithoutStore, ReadsAndWritesStillWorkForTheRun) {
 // same data folder, even with another random seed.
 TEST(PlayerDataRestart, MadeValuesStayTheSameAcrossARestart) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("plonq-ps-restart-" + std::to_string(std::random_device{}()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("plonq-ps-restart-" + std::to_string(std::random_device{}()));
   std::vector<int> numbers, order;
   std::string first, track;
   {
@@ -293,8 +300,8 @@ TEST(PlayerDataRestart, MadeValuesStayTheSameAcrossARestart) {
     h.Step(3);
   }
   {
-    plonq::test::Harness h({.composeScene = false, .seed = 2, .dataDir = dir.string(),
-                            .epochAtStart = 1798761600 + 5 * 86400});
+    plonq::test::Harness h(
+        {.composeScene = false, .seed = 2, .dataDir = dir.string(), .epochAtStart = 1798761600 + 5 * 86400});
     EXPECT_EQ(P::BlColorBallWinNum(), numbers);
     EXPECT_EQ(P::TurnplateBigPrizeOrder(), order);
     EXPECT_EQ(P::FirstLoginTime(), first);

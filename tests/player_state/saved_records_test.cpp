@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+// Options are given by name; the rest keep their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -32,7 +35,9 @@ class WriteCounter {
   explicit WriteCounter(const fs::path& folder) {
     fs::create_directories(folder);
     fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO);
+    // Watching the temporary's side of each rename too keeps the kernel from merging the
+    // record's identical events into one.
+    if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_MOVED_FROM | IN_MOVED_TO);
   }
   ~WriteCounter() {
     if (fd_ >= 0) ::close(fd_);
@@ -53,7 +58,7 @@ class WriteCounter {
       if (len <= 0) return;
       for (char* p = buf; p < buf + len;) {
         auto* e = reinterpret_cast<inotify_event*>(p);
-        if (e->len) ++counts_[e->name];
+        if (e->len && (e->mask & IN_MOVED_TO)) ++counts_[e->name];
         p += sizeof(inotify_event) + e->len;
       }
     }

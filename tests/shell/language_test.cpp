@@ -85,7 +85,7 @@ TEST_F(LanguageTest, TheSameLanguageTwiceOnlyLogs) {
 TEST_F(LanguageTest, ARequestForAnotherLanguageWhileOneIsSavedReappliesTheSavedOne) {
   auto* listener = scene().CreateObject("listener")->AddComponent<Listener>();
   I18NManager::SetLanguage(2);
-  I18NManager::SetLanguage(0);  // differs from the one applied last, so it goes through...
+  I18NManager::SetLanguage(0);          // differs from the one applied last, so it goes through...
   EXPECT_EQ(I18NManager::Language, 2);  // ...and the saved choice wins again
   EXPECT_EQ(listener->updates, 2);
 }
@@ -113,16 +113,15 @@ TEST_P(InitLanguageTable, PicksTheLanguageOfTheDevice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, InitLanguageTable,
-    ::testing::Values(InitCase{"EnglishDevice", "en_US.UTF-8", std::nullopt, false, Area::USD, std::nullopt},
-                      InitCase{"PhilippineTagalogDevice", "fil_PH.UTF-8", std::nullopt, false, Area::PHP, 1},
-                      InitCase{"TagalogOutsideThePhilippines", "tl_US.UTF-8", std::nullopt, false, Area::USD,
-                               std::nullopt},
-                      InitCase{"IndonesianDevice", "id_ID.UTF-8", std::nullopt, false, Area::RP, 2},
-                      InitCase{"SavedIndonesianOnAPhilippineDevice", "fil_PH.UTF-8", 2, false, Area::RP, 2},
-                      InitCase{"SavedTagalogOnAnEnglishDevice", "en_US.UTF-8", 1, false, Area::PHP, 1},
-                      InitCase{"FailedCheckIsEnglishNotOther", "fil_PH.UTF-8", std::nullopt, true, Area::USD,
-                               std::nullopt},
-                      InitCase{"FailedCheckStillHonoursTheSavedChoice", "en_US.UTF-8", 2, true, Area::RP, 2}),
+    ::testing::Values(
+        InitCase{"EnglishDevice", "en_US.UTF-8", std::nullopt, false, Area::USD, std::nullopt},
+        InitCase{"PhilippineTagalogDevice", "fil_PH.UTF-8", std::nullopt, false, Area::PHP, 1},
+        InitCase{"TagalogOutsideThePhilippines", "tl_US.UTF-8", std::nullopt, false, Area::USD, std::nullopt},
+        InitCase{"IndonesianDevice", "id_ID.UTF-8", std::nullopt, false, Area::RP, 2},
+        InitCase{"SavedIndonesianOnAPhilippineDevice", "fil_PH.UTF-8", 2, false, Area::RP, 2},
+        InitCase{"SavedTagalogOnAnEnglishDevice", "en_US.UTF-8", 1, false, Area::PHP, 1},
+        InitCase{"FailedCheckIsEnglishNotOther", "fil_PH.UTF-8", std::nullopt, true, Area::USD, std::nullopt},
+        InitCase{"FailedCheckStillHonoursTheSavedChoice", "en_US.UTF-8", 2, true, Area::RP, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LanguageTest, ServerCountrySwitchesOnlyForThePhilippinesAndIndonesia) {

@@ -18,9 +18,9 @@ class MoneyFormatTest : public ::testing::Test {
 struct FormatCase {
   Area area;
   int64_t money;
-  const char* plain;      // MoneyFormat
-  const char* logo;       // MoneyFormatWithLogo
-  const char* dollars;    // MoneyFormat1
+  const char* plain;        // MoneyFormat
+  const char* logo;         // MoneyFormatWithLogo
+  const char* dollars;      // MoneyFormat1
   const char* dollarsLogo;  // MoneyFormatWithLogo1
 };
 

@@ -3,5 +3,6 @@ set(SHELL_SDK_TESTS
   sdk/ad_controller_test.cpp
   sdk/attribution_test.cpp
   sdk/sdk_startup_test.cpp
+  sdk/startup_flow_test.cpp
   sdk/ta_setting_test.cpp
 )

@@ -21,6 +21,8 @@
 #include "platform/sdk/Attribution.h"
 #include "platform/sdk/CrashReporting.h"
 #include "platform/sdk/SocialLogin.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player_state/PlayerStateHooks.h"
 #include "reward_card/sdk/RewardGiftSDK.h"
@@ -46,11 +48,19 @@ constexpr const char* kAdError = "Ads loading failed, Please try again later.";
 // replaced by test keys, a reward-card SDK object and a toast manager. Each
 // test starts from a clean Context and gives everything back at the end.
 class SdkFixture : public ::testing::Test {
+ public:
+  static platform::Application::Info CurrentInfo() {
+    using platform::Application;
+    return {Application::identifier(),         Application::version(),
+            Application::productName(),        Application::persistentDataPath(),
+            Application::temporaryCachePath(), Application::assetsPath()};
+  }
+
  protected:
   SdkFixture() : savedInfo_(CurrentInfo()) {
     platform::Context::Clear();
-    platform::Application::Configure({"com.plonq.test", "2.10", "Plonq Test", dir.path().string(),
-                                      dir.path().string(), PLONQ_ASSETS_DIR});
+    platform::Application::Configure(
+        {"com.plonq.test", "2.10", "Plonq Test", dir.path().string(), dir.path().string(), PLONQ_ASSETS_DIR});
     platform::DeviceId::ClearCache();
     platform::Time::SetEpochAtStart(kEpoch);
     Plonq::PlayerStateHooks::Reset();
@@ -81,13 +91,6 @@ class SdkFixture : public ::testing::Test {
     platform::Application::Configure(savedInfo_);
     platform::DeviceId::ClearCache();
     platform::Time::setTimeScale(1);
-  }
-
-  static platform::Application::Info CurrentInfo() {
-    using platform::Application;
-    return {Application::identifier(),         Application::version(),
-            Application::productName(),        Application::persistentDataPath(),
-            Application::temporaryCachePath(), Application::assetsPath()};
   }
 
   static Plonq::SdkKeys TestKeys() {
@@ -212,6 +215,8 @@ class SdkFixture : public ::testing::Test {
   void BuildToasts() {
     scene().RegisterTemplate("TestToast", [](platform::Scene& s, platform::Transform* parent) {
       auto* go = s.CreateObject("Toast", parent);
+      go->AddComponent<platform::RectTransform>();
+      go->AddComponent<platform::CanvasGroup>();
       auto* text = go->AddComponent<platform::Text>();
       auto* layer = go->AddComponent<Zell::TiXian::TipLayer>();
       layer->txtTip = text;
@@ -222,6 +227,8 @@ class SdkFixture : public ::testing::Test {
     toastPool->reference = "TestToast";
     auto* mgr = go->AddComponent<Zell::Platform::TipMgr>();
     mgr->poolTips = toastPool;
+    // The screen hub creates the manager when the scene starts; there is no hub here.
+    mgr->autocreate = true;
   }
 
   platform::Application::Info savedInfo_;

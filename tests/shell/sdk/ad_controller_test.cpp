@@ -85,7 +85,8 @@ TEST_F(AdControllerTest, PaidVideoPaysOnceCountsOnceAndHoldsInterstitialsBackOne
   std::vector<std::string> closes;
   ctrl->onRewardVideoClose.Add([&](const std::string& from) { closes.push_back(from); });
   bool heldBackInHandler = false;
-  ctrl->onRewardVideoComplete.Add([&](const std::string&) { heldBackInHandler = !ctrl->canShowInterstitial; });
+  ctrl->onRewardVideoComplete.Add(
+      [&](const std::string&) { heldBackInHandler = !ctrl->canShowInterstitial; });
 
   ctrl->ShowRewardVideoAd(ToString(EVENTLOG::AdDialogUI));
   EXPECT_TRUE(ctrl->isAdAction);
@@ -135,7 +136,8 @@ TEST_F(AdControllerTest, NotReadyGrantsNothingAndShowsTheToast) {
   EXPECT_EQ(rewardCard->rewardAdSuccessTimes(), 0);
   EXPECT_EQ(CountAttribution("RV"), 0);
   ASSERT_EQ(AdTrack().size(), 1u);
-  EXPECT_EQ(AdTrack()[0], (json{{"from", "AdMoneyUI"}, {"isReady", false}, {"type", "rv"}, {"step", "call"}}));
+  EXPECT_EQ(AdTrack()[0],
+            (json{{"from", "AdMoneyUI"}, {"isReady", false}, {"type", "rv"}, {"step", "call"}}));
   EXPECT_TRUE(log.Contains("--激励没有填充--"));
   RunFor(2.2);
   EXPECT_TRUE(Toasts().empty()) << "a toast goes by itself after 2 s";
@@ -155,7 +157,8 @@ TEST_F(AdControllerTest, VideoThatFailsToShowErrsWithToastReloadsAndSendsTheCode
   EXPECT_EQ(LoadRequests("rewarded"), loadsBefore + 1);
   EXPECT_FALSE(M_AdController::showAd);
   ASSERT_EQ(RvSteps(), (std::vector<std::string>{"call", "showFail"}));
-  EXPECT_EQ(AdTrack().back().value("errorCode", ""), M_AdController::ErrorCodeName(AdSettings().displayErrorCode));
+  EXPECT_EQ(AdTrack().back().value("errorCode", ""),
+            M_AdController::ErrorCodeName(AdSettings().displayErrorCode));
   EXPECT_EQ(PlayerDataManager::DailyAdCount(), 0);
 }
 
@@ -425,7 +428,8 @@ TEST_F(AdControllerTest, BannerIsCreatedHiddenAndShownOnlyWhenAsked) {
   M_AdController* ctrl = Controller();
   ctrl->loadBanner();
   EXPECT_FALSE(ads->isBannerShowing("banner-unit"));
-  EXPECT_NE(std::find(ads->record().begin(), ads->record().end(), "CreateBanner banner-unit"), ads->record().end());
+  EXPECT_NE(std::find(ads->record().begin(), ads->record().end(), "CreateBanner banner-unit"),
+            ads->record().end());
   ctrl->ShowBanner();
   EXPECT_TRUE(ads->isBannerShowing("banner-unit"));
   ctrl->HideBanner();

@@ -11,6 +11,7 @@
 #include "player_state/PlayerStateHooks.h"
 #include "reward_card/sdk/LogSdk.h"
 #include "shell/ATTrackingMgr.h"
+#include "shell/AttNoticeUI.h"
 #include "shell/M_AdController.h"
 #include "shell/M_SDK.h"
 #include "tests/shell/sdk/SdkFixture.h"
@@ -33,7 +34,8 @@ class SdkStartupTest : public SdkFixture {
   }
   // The next launch `days` later.
   M_SDK* LaunchAfterDays(int days) {
-    platform::Time::SetEpochAtStart(platform::Time::Now() + days * kDay - platform::Time::realtimeSinceStartup());
+    platform::Time::SetEpochAtStart(platform::Time::Now() + days * kDay -
+                                    platform::Time::realtimeSinceStartup());
     return Launch();
   }
   std::vector<std::string> Milestones() const {
@@ -121,7 +123,8 @@ TEST_F(SdkStartupTest, LastLoginTimeIsInTheInvariantForm) {
 TEST_F(SdkStartupTest, TotalActiveDaysRisesOncePerDay) {
   Launch();
   Launch();
-  EXPECT_EQ(UserLines("user_add", "total_active_days").size(), 1u) << "a second start the same day adds nothing";
+  EXPECT_EQ(UserLines("user_add", "total_active_days").size(), 1u)
+      << "a second start the same day adds nothing";
   LaunchAfterDays(1);
   LaunchAfterDays(0);
   EXPECT_EQ(UserLines("user_add", "total_active_days").size(), 2u);
@@ -142,7 +145,8 @@ TEST_F(SdkStartupTest, NewPlayerStoresTheFirstRunDatesOnEveryStart) {
   const auto created = UserLines("user_set_once", "account_create_time");
   ASSERT_EQ(created.size(), 2u);
   EXPECT_EQ(created[0]["account_create_time"], today.DayText());
-  EXPECT_EQ(analytics->userProperties()["account_create_time"], today.DayText()) << "set once keeps the first";
+  EXPECT_EQ(analytics->userProperties()["account_create_time"], today.DayText())
+      << "set once keeps the first";
 
   // Once the board has set up its holes the dates stay.
   PlayerDataManager::NewPlayer(false);
@@ -179,7 +183,8 @@ TEST(SdkMilestones, FindTheRangeThatHoldsTheValue) {
   for (int i = 0; i < 20; ++i) money[std::to_string(5 * i) + "~" + std::to_string(5 * (i + 1))] = true;
   money["100~\xE2\x88\x9E"] = true;
   Plonq::PlayerDataManager::ProcessTrackMap coin;
-  for (int i = 0; i < 20; ++i) coin[std::to_string(250000 * i) + "~" + std::to_string(250000 * (i + 1))] = true;
+  for (int i = 0; i < 20; ++i)
+    coin[std::to_string(250000 * i) + "~" + std::to_string(250000 * (i + 1))] = true;
   coin["5000000~\xE2\x88\x9E"] = true;
 
   struct Case {
@@ -188,11 +193,18 @@ TEST(SdkMilestones, FindTheRangeThatHoldsTheValue) {
     std::string range;
   };
   const std::vector<Case> cases = {
-      {&money, 0, "0~5"},          {&money, 4, "0~5"},           {&money, 5, "5~10"},
-      {&money, 99, "95~100"},      {&money, 100, "100~\xE2\x88\x9E"}, {&money, 104, "100~\xE2\x88\x9E"},
-      {&money, 1'000'000, "100~\xE2\x88\x9E"}, {&money, -1, ""},
-      {&coin, 4'999'999, "4750000~5000000"},  {&coin, 5'000'000, "5000000~\xE2\x88\x9E"},
-      {&coin, 249'999, "0~250000"}, {&coin, 250'000, "250000~500000"},
+      {&money, 0, "0~5"},
+      {&money, 4, "0~5"},
+      {&money, 5, "5~10"},
+      {&money, 99, "95~100"},
+      {&money, 100, "100~\xE2\x88\x9E"},
+      {&money, 104, "100~\xE2\x88\x9E"},
+      {&money, 1'000'000, "100~\xE2\x88\x9E"},
+      {&money, -1, ""},
+      {&coin, 4'999'999, "4750000~5000000"},
+      {&coin, 5'000'000, "5000000~\xE2\x88\x9E"},
+      {&coin, 249'999, "0~250000"},
+      {&coin, 250'000, "250000~500000"},
   };
   for (const auto& c : cases) EXPECT_EQ(M_SDK::FindMilestoneRange(*c.map, c.value), c.range) << c.value;
 
@@ -306,6 +318,23 @@ TEST_F(SdkStartupTest, TrackingConsentPathStartsTheAdsAtOnce) {
             before + 1);
   sdk->CheckIos14();
   EXPECT_TRUE(PlayerDataManager::IsAttOpened());
+}
+
+TEST_F(SdkStartupTest, ConsentNoticeStartsTheAdsAndHidesItself) {
+  M_SDK* sdk = Launch();
+  (void)sdk;
+  auto* notice = scene().CreateObject("AttNoticeUI")->AddComponent<Zell::Platform::AttNoticeUI>();
+  Step();
+  bool shown = false;
+  notice->Show([&] { shown = true; });
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(notice->states.create);
+  const auto inits = std::count(ads->record().begin(), ads->record().end(), "Initialize");
+  notice->OnBtnAllow();
+  EXPECT_EQ(std::count(ads->record().begin(), ads->record().end(), "Initialize"), inits + 1);
+  EXPECT_TRUE(notice->states.create) << "it scales out first";
+  RunFor(0.3);
+  EXPECT_FALSE(notice->states.create);
 }
 
 TEST(TrackingConsent, RequestRunsTheActionAtOnceAndAgainOnALaterAnswer) {

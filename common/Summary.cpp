@@ -1,4 +1,4 @@
-#include "app/Summary.h"
+#include "common/Summary.h"
 
 #include <algorithm>
 

@@ -1,0 +1,305 @@
+#include "board/BoardScene.h"
+
+#include <array>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "common/Summary.h"
+#include "board/BallController.h"
+#include "board/BallManager.h"
+#include "board/EventTest.h"
+#include "board/GameManager.h"
+#include "board/MainGameUI.h"
+#include "framework/res/BuiltinAssets.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/resources/JsonRead.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "player_state/PlayerDataManager.h"
+#include "shell/UIManager.h"
+
+namespace Plonq {
+namespace {
+using nlohmann::json;
+using platform::GameObject;
+using platform::JsonRead;
+using platform::Log;
+using platform::RectTransform;
+using platform::Scene;
+using platform::Transform;
+using platform::Vec2;
+
+constexpr const char* kConfigPath = "scene/board";
+
+Vec2 V2(const json& j, std::string_view key, Vec2 fallback) {
+  const json* v = JsonRead::Find(j, key);
+  if (!v || !v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) return fallback;
+  return {(*v)[0].get<float>(), (*v)[1].get<float>()};
+}
+float F(const json& j, std::string_view key, float fallback) {
+  return static_cast<float>(JsonRead::Number(j, key, fallback));
+}
+int I(const json& j, std::string_view key, int fallback) {
+  return static_cast<int>(JsonRead::Number(j, key, fallback));
+}
+std::string S(const json& j, std::string_view key, const char* fallback) {
+  return JsonRead::String(j, key, fallback);
+}
+json Obj(const json& j, std::string_view key) {
+  const json* v = JsonRead::Find(j, key);
+  return v && v->is_object() ? *v : json::object();
+}
+
+json LoadConfig() {
+  auto asset = Corlane::Res::BuiltinAssets::Load(kConfigPath);
+  if (!asset || !asset->json.is_object()) {
+    Log::Warning("board scene: " + std::string(kConfigPath) + " is missing; using the built-in layout");
+    return json::object();
+  }
+  return asset->json;
+}
+
+void SetupCamera(Scene& scene, const json& cfg) {
+  const json cam = Obj(cfg, "camera");
+  platform::Camera* camera = nullptr;
+  for (platform::Camera* c : scene.FindObjectsOfType<platform::Camera>(true)) {
+    if (!camera || c->gameObject().tag() == "MainCamera") camera = c;
+  }
+  if (!camera) {
+    GameObject* go = scene.CreateObject("Main Camera");
+    go->setTag("MainCamera");
+    go->transform().setPosition({0, 0, -10});
+    camera = go->AddComponent<platform::Camera>();
+  }
+  camera->orthographicSize = F(cam, "orthographicSize", 9);
+  const Vec2 pos = V2(cam, "position", {0, 0});
+  const float z = camera->transform().position().z;
+  camera->transform().setPosition({pos.x, pos.y, z});
+}
+
+void SetupPhysics(const json& cfg) {
+  platform::Engine* engine = platform::Engine::Current();
+  platform::PhysicsWorld* world = engine ? platform::PhysicsWorld::Of(*engine) : nullptr;
+  if (!world) {
+    Log::Error("board scene: no physics world; balls will not fall");
+    return;
+  }
+  const json phys = Obj(cfg, "physics");
+  world->setGravity(V2(phys, "gravity", {0, -20}));
+  world->setIterations(I(phys, "velocityIterations", 8), I(phys, "positionIterations", 3));
+}
+
+void BuildWalls(Scene& scene, Transform* board, const json& cfg) {
+  const json w = Obj(cfg, "walls");
+  const float half = F(w, "halfWidth", 5.06f), thick = F(w, "thickness", 1), height = F(w, "height", 40);
+  for (int side : {-1, 1}) {
+    GameObject* go = scene.CreateObject(side < 0 ? "WallLeft" : "WallRight", board);
+    go->transform().setPosition({side * (half + thick * 0.5f), 0, 0});
+    auto* box = go->AddComponent<platform::BoxCollider2D>();
+    box->setSize({thick, height});
+    box->setBounciness(F(w, "bounciness", 0.3f));
+  }
+}
+
+void BuildPegs(Scene& scene, Transform* board, const json& cfg) {
+  const json p = Obj(cfg, "pegs");
+  const int rows = I(p, "rows", 9), cols = I(p, "columns", 8);
+  const float top = F(p, "top", 6), rowGap = F(p, "rowGap", 1.45f), colGap = F(p, "columnGap", 1.2f);
+  const float radius = F(p, "radius", 0.13f), size = F(p, "size", 0.3f);
+  const std::string look = S(p, "look", "peg");
+  GameObject* root = scene.CreateObject("Pegs", board);
+  for (int r = 0; r < rows; ++r) {
+    // Odd rows sit half a gap across and hold one peg fewer, so no ball falls straight through.
+    const bool odd = r % 2 == 1;
+    const int n = odd ? cols - 1 : cols;
+    const float x0 = -0.5f * static_cast<float>(n - 1) * colGap;
+    for (int c = 0; c < n; ++c) {
+      GameObject* peg = scene.CreateObject("Peg", &root->transform());
+      peg->transform().setPosition(
+          {x0 + static_cast<float>(c) * colGap, top - static_cast<float>(r) * rowGap, 0});
+      auto* col = peg->AddComponent<platform::CircleCollider2D>(radius);
+      col->setBounciness(F(p, "bounciness", 0.3f));
+      col->setFriction(F(p, "friction", 0.05f));
+      auto* sr = peg->AddComponent<platform::SpriteRenderer>();
+      sr->setSprite(look);
+      sr->setSize({size, size});
+      sr->setSortingOrder(I(p, "sortingOrder", 10));
+    }
+  }
+}
+
+void RegisterBallTemplates(Scene& scene, const json& cfg) {
+  const json b = Obj(cfg, "ball");
+  const float radius = F(b, "radius", 0.24f), size = F(b, "size", 0.48f), bounce = F(b, "bounciness", 0.25f);
+  const float friction = F(b, "friction", 0.05f), density = F(b, "density", 1), drag = F(b, "drag", 0);
+  const int order = I(b, "sortingOrder", 20), layer = I(b, "layer", 8);
+  std::array<std::string, 2> looks{"ball_white", "ball_green"};
+  if (const json* l = JsonRead::Find(b, "looks");
+      l && l->is_array() && l->size() == 2 && (*l)[0].is_string() && (*l)[1].is_string())
+    looks = {(*l)[0].get<std::string>(), (*l)[1].get<std::string>()};
+  scene.RegisterTemplate(S(b, "template", "Ball"), [=](Scene& s, Transform* parent) {
+    GameObject* go = s.CreateObject("Ball", parent);
+    go->setTag("Ball");
+    go->setLayer(layer);
+    auto* sr = go->AddComponent<platform::SpriteRenderer>();
+    sr->setSprite(looks[0]);
+    sr->setSize({size, size});
+    sr->setSortingOrder(order);
+    auto* body = go->AddComponent<platform::Rigidbody2D>();
+    body->setDrag(drag);
+    auto* col = go->AddComponent<platform::CircleCollider2D>(radius);
+    col->setBounciness(bounce);
+    col->setFriction(friction);
+    col->setDensity(density);
+    auto* ctrl = go->AddComponent<BallController>();
+    ctrl->sprites = looks;
+    ctrl->spriteRenderer = sr;
+    return go;
+  });
+  const json pin = Obj(cfg, "pinBall");
+  const float pr = F(pin, "radius", 0.45f), ps = F(pin, "size", 0.9f), pb = F(pin, "bounciness", 0.5f);
+  const std::string plook = S(pin, "look", "ball_pin");
+  const int porder = I(pin, "sortingOrder", 21);
+  scene.RegisterTemplate(S(pin, "template", "BallPin"), [=](Scene& s, Transform* parent) {
+    GameObject* go = s.CreateObject("BallPin", parent);
+    go->setTag("Ball");
+    go->setLayer(layer);
+    auto* sr = go->AddComponent<platform::SpriteRenderer>();
+    sr->setSprite(plook);
+    sr->setSize({ps, ps});
+    sr->setSortingOrder(porder);
+    go->AddComponent<platform::Rigidbody2D>();
+    auto* col = go->AddComponent<platform::CircleCollider2D>(pr);
+    col->setBounciness(pb);
+    return go;
+  });
+}
+
+RectTransform* Rect(Scene& scene, const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos,
+                    Vec2 size) {
+  GameObject* go = scene.CreateObject(name, parent);
+  auto* rt = go->AddComponent<RectTransform>();
+  rt->SetLayout(anchor, anchor, {0.5f, 0.5f}, pos, size);
+  return rt;
+}
+
+platform::Text* AddText(RectTransform* rt, const json& j) {
+  auto* text = rt->gameObject().AddComponent<platform::Text>();
+  text->setFontSize(F(j, "fontSize", 50));
+  text->setColor(platform::Color::FromHex(S(j, "textColor", "#FFFFFF").c_str()));
+  text->alignment = platform::TextAnchor::MiddleCenter;
+  text->bold = true;
+  text->wrap = false;
+  text->raycastTarget = false;
+  return text;
+}
+
+MainGameUI* BuildMainGameUI(Scene& scene, UIManager* hub, const json& cfg) {
+  Transform* parent = hub ? &hub->transform() : nullptr;
+  if (!parent) {
+    // Without the hub the screen gets a canvas of its own.
+    GameObject* root = scene.CreateObject("BoardCanvas");
+    root->AddComponent<RectTransform>();
+    root->AddComponent<platform::Canvas>();
+    auto* scaler = root->AddComponent<platform::CanvasScaler>();
+    scaler->referenceResolution = {1080, 1920};
+    parent = &root->transform();
+  }
+  GameObject* go = scene.CreateObject("MainGameUI", parent);
+  auto* rt = go->AddComponent<RectTransform>();
+  rt->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  // Earlier siblings draw first: the screen sits under the hub's counters and dialogs.
+  go->transform().SetAsFirstSibling();
+  auto* group = go->AddComponent<platform::CanvasGroup>();
+  auto* ui = go->AddComponent<MainGameUI>();
+  ui->cg = group;
+
+  const json hud = Obj(cfg, "hud");
+  const json bc = Obj(hud, "ballCounter");
+  RectTransform* counter = Rect(scene, "BallCounter", &go->transform(), {0.5f, 1},
+                                V2(bc, "position", {0, -190}), V2(bc, "size", {360, 100}));
+  auto* bg = counter->gameObject().AddComponent<platform::Image>();
+  bg->setSprite(S(bc, "look", "counter_bg"));
+  bg->raycastTarget = false;
+  const Vec2 iconSize = V2(bc, "iconSize", {70, 70});
+  RectTransform* icon =
+      Rect(scene, "Icon", &counter->transform(), {0, 0.5f}, {iconSize.x * 0.5f + 14, 0}, iconSize);
+  auto* iconImg = icon->gameObject().AddComponent<platform::Image>();
+  iconImg->setSprite(S(bc, "icon", "ball_white"));
+  iconImg->raycastTarget = false;
+  RectTransform* num =
+      Rect(scene, "ball", &counter->transform(), {0.5f, 0.5f}, {30, 0}, V2(bc, "size", {360, 100}));
+  ui->ball = AddText(num, bc);
+  const json cd = Obj(hud, "ballCd");
+  RectTransform* cdRt = Rect(scene, "ballCd", &go->transform(), {0.5f, 1}, V2(cd, "position", {0, -280}),
+                             V2(cd, "size", {360, 60}));
+  ui->ballCd = AddText(cdRt, cd);
+  cdRt->gameObject().SetActive(false);
+
+  const json g = Obj(hud, "guide");
+  RectTransform* guide = Rect(scene, "Guide", &go->transform(), {0.5f, 0.5f}, V2(g, "position", {0, 240}),
+                              V2(g, "size", {160, 160}));
+  auto* hand = guide->gameObject().AddComponent<platform::Image>();
+  hand->setSprite(S(g, "look", "guide_hand"));
+  hand->raycastTarget = false;
+  ui->guide.emplace_back(&guide->gameObject());
+
+  if (hub) hub->mainGameUI = ui;
+  return ui;
+}
+
+void RegisterSummary() {
+  // Coins, money and balls are registered by the board's singleton.
+  plonq::Summary::Set("drops", [] { return std::to_string(PlayerDataManager::DropBallCount()); });
+}
+
+}  // namespace
+
+BallManager* BoardScene::Build(Scene& scene, UIManager* hub) {
+  const json cfg = LoadConfig();
+  SetupCamera(scene, cfg);
+  SetupPhysics(cfg);
+
+  if (scene.FindObjectsOfType<GameManager>(true).empty())
+    scene.CreateObject("GameManager")->AddComponent<GameManager>();
+
+  GameObject* board = scene.CreateObject("Board");
+  BuildWalls(scene, &board->transform(), cfg);
+  BuildPegs(scene, &board->transform(), cfg);
+
+  const json touch = Obj(cfg, "touchArea");
+  GameObject* area = scene.CreateObject("TouchArea", &board->transform());
+  const Vec2 center = V2(touch, "center", {0, 0});
+  area->transform().setPosition({center.x, center.y, 0});
+  area->setLayer(I(touch, "layer", 2));
+  auto* box = area->AddComponent<platform::BoxCollider2D>();
+  box->setSize(V2(touch, "size", {10.2f, 18.2f}));
+  box->setIsTrigger(true);
+  area->AddComponent<EventTest>();
+
+  RegisterBallTemplates(scene, cfg);
+  GameObject* mgrGo = scene.CreateObject("BallManager");
+  auto* balls = mgrGo->AddComponent<BallManager>();
+  balls->space = F(cfg, "greenRowSpace", 0.5f);
+
+  BuildMainGameUI(scene, hub, cfg);
+  RegisterSummary();
+  return balls;
+}
+
+}  // namespace Plonq

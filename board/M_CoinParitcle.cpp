@@ -1,0 +1,297 @@
+#include "board/M_CoinParitcle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "board/BezierCurveCalc.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
+#include "platform/pool/Pools.h"
+#include "platform/render/Camera.h"
+#include "platform/tween/ComponentTweens.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Plonq {
+using platform::GameObject;
+using platform::Random;
+using platform::Vec3;
+
+namespace {
+constexpr const char* kIconPool = "coinParitcleIcon";
+}
+
+M_CoinParitcle::M_CoinParitcle() = default;
+M_CoinParitcle::~M_CoinParitcle() = default;
+
+void M_CoinParitcle::Awake() {
+  instance_ = this;
+  pools_ = std::make_unique<platform::Pools>(gameObject().scene());
+  const platform::Vec2 size = iconSize;
+  pools_->Create(kIconPool, [size](platform::Scene& scene, platform::Transform* parent) {
+    GameObject* go = scene.CreateObject("FlyIcon", parent);
+    go->AddComponent<platform::RectTransform>()->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                                           size);
+    go->AddComponent<platform::Image>();
+    go->AddComponent<platform::CanvasGroup>();
+    return go;
+  });
+}
+
+void M_CoinParitcle::Start() {
+  if (GameObject* big = bigMoneyEntity.get()) big->SetActive(false);
+}
+
+void M_CoinParitcle::OnDestroy() {
+  if (instance_ == this) instance_ = nullptr;
+}
+
+std::string M_CoinParitcle::LookOf(EffType type) const {
+  switch (type) {
+    case EffType::Ball:
+      return iconBall;
+    case EffType::Coin:
+      return iconCoin;
+    case EffType::Money:
+      return iconMoney;
+    case EffType::Wood:
+      return iconWood;
+    default:
+      return "";
+  }
+}
+
+GameObject* M_CoinParitcle::CreateEntity(const std::string& look, platform::Transform* parent) {
+  if (!pools_) {
+    platform::Log::Error("M_CoinParitcle: icons asked for before the object woke");
+    return nullptr;
+  }
+  platform::Transform* home = parent ? parent : &transform();
+  GameObject* go = pools_->Spawn(kIconPool, home, home->position());
+  if (!go) return nullptr;
+  go->transform().setLocalPosition({});
+  go->transform().setLocalRotation(0);
+  go->transform().setLocalScale(Vec3::one());
+  if (auto* img = go->GetComponent<platform::Image>()) {
+    img->setSprite(look);
+    // An icon without a picture flies invisibly rather than as a plain white square.
+    img->setColor(look.empty() ? platform::Color{1, 1, 1, 0} : platform::Color::white());
+  }
+  if (auto* group = go->GetComponent<platform::CanvasGroup>()) {
+    platform::Tweens::Kill(group);
+    group->setAlpha(1);
+  }
+  platform::Tweens::Kill(go->transform());
+  return go;
+}
+
+void M_CoinParitcle::DestroyEntity(GameObject* icon) {
+  if (!icon || !pools_) return;
+  platform::Tweens::Kill(icon->transform());
+  if (auto* group = icon->GetComponent<platform::CanvasGroup>()) platform::Tweens::Kill(group);
+  pools_->Despawn(icon);
+}
+
+int M_CoinParitcle::flyingCount() const { return pools_ ? pools_->spawnedCount(kIconPool) : 0; }
+
+void M_CoinParitcle::Spray(int n, Vec3 startPos, Vec3 endPos, const std::string& look, platform::Ease ease,
+                           float flytime1, float flytime2, float scalenum, float fadeTo) {
+  platform::Ref<M_CoinParitcle> self(this);
+  for (int i = 0; i < n; ++i) {
+    GameObject* icon = CreateEntity(look);
+    if (!icon) return;
+    const float d = Random::Range(0.05f, 0.2f);
+    const float t = Random::Range(flytime1, flytime2);
+    platform::Transform& tr = icon->transform();
+    tr.setLocalScale({scalenum, scalenum, scalenum});
+    tr.setPosition(startPos);
+    platform::DOScale(tr, 1.0f, t).SetDelay(d + 0.1f).SetEase(platform::Ease::OutBack);
+    platform::DOMove(tr, endPos, t).SetDelay(d + 0.1f).SetEase(ease);
+    platform::Ref<GameObject> handle(icon);
+    auto* group = icon->GetComponent<platform::CanvasGroup>();
+    platform::DOFade(group, fadeTo, t).SetDelay(d + 0.1f).OnComplete([self, handle] {
+      if (M_CoinParitcle* owner = self.get()) owner->DestroyEntity(handle.get());
+    });
+  }
+}
+
+void M_CoinParitcle::Launch(int num, Vec3 startPos, Vec3 endPos, bool doubleGet, bool money, bool /*isShake*/,
+                            platform::Ease ease, float flytime1, float flytime2, Action /*action*/,
+                            float scalenum) {
+  const int n = std::clamp(doubleGet ? num * 5 : num, 1, 20);
+  Spray(n, startPos, endPos, money ? iconMoney : iconCoin, ease, flytime1, flytime2, scalenum, 0.8f);
+}
+
+void M_CoinParitcle::Launch(int num, Vec3 startPos, Vec3 endPos, const std::string& img, bool /*isShake*/,
+                            platform::Ease ease, float flytime1, float flytime2, Action /*action*/,
+                            float scalenum) {
+  Spray(std::clamp(num, 1, 20), startPos, endPos, img, ease, flytime1, flytime2, scalenum, 0.8f);
+}
+
+void M_CoinParitcle::DirectFlyIcon(int num, Vec3 /*startPos*/, Vec3 endPos, float flyTime, float intervalTime,
+                                   Action stepAction, Action finishAction) {
+  if (num <= 0) {
+    // Nothing would arrive to run the finish, so run it now rather than lose it.
+    if (finishAction) finishAction();
+    return;
+  }
+  if (GameObject* big = bigMoneyEntity.get()) big->SetActive(true);
+  platform::Ref<M_CoinParitcle> self(this);
+  for (int i = 0; i < num; ++i) {
+    GameObject* icon = CreateEntity(iconMoney);
+    if (!icon) {
+      // Keep the credits: whatever cannot fly is paid at once.
+      for (int k = i; k < num; ++k) {
+        Action& act = k == num - 1 ? finishAction : stepAction;
+        if (act) act();
+      }
+      return;
+    }
+    platform::Transform& tr = icon->transform();
+    tr.SetAsFirstSibling();
+    tr.setLocalScale({2, 2, 2});
+    tr.setLocalPosition({});
+    const float delay = i * intervalTime + 0.5f;
+    platform::DOScale(tr, 1.5f, flyTime).SetDelay(delay).SetEase(platform::Ease::OutBack);
+    platform::Ref<GameObject> handle(icon);
+    const bool last = i == num - 1;
+    Action onArrive = last ? finishAction : stepAction;
+    platform::DOMove(tr, endPos, flyTime)
+        .SetDelay(delay)
+        .SetEase(platform::Ease::Linear)
+        .OnComplete([self, handle, last, onArrive] {
+          M_CoinParitcle* owner = self.get();
+          if (!last && owner) owner->DestroyEntity(handle.get());
+          if (onArrive) onArrive();
+          if (!owner) return;
+          if (last) {
+            owner->DestroyEntity(handle.get());
+            if (GameObject* big = owner->bigMoneyEntity.get()) big->SetActive(false);
+          }
+        });
+  }
+}
+
+void M_CoinParitcle::IconFly(EffType rewardType, int num, Vec3 startPos, Vec3 endPos, Action action) {
+  startPos_ = startPos;
+  endPos_ = endPos;
+  const int count = std::clamp(num, MinIcon, std::max(MinIcon, MaxIcon));
+  StartRoutine(Burst(count, rewardType, std::move(action)));
+}
+
+platform::Routine M_CoinParitcle::Burst(int count, EffType type, Action action) {
+  if (WaitTime > 0) co_await platform::WaitForSeconds{WaitTime};
+  for (int i = 0; i < count; ++i) StartRoutine(OneIcon(i, type, i == 0 ? action : Action{}));
+  co_await platform::WaitForSeconds{FlyTime(count)};
+}
+
+platform::Routine M_CoinParitcle::OneIcon(int index, EffType type, Action action) {
+  platform::Transform* parent = ParentOfCurrency ? ParentOfCurrency : &transform();
+  const bool pictured = type == EffType::Coin || type == EffType::Money || type == EffType::Ball;
+  GameObject* icon = CreateEntity(pictured ? LookOf(type) : std::string(), parent);
+  if (!icon) {
+    platform::Log::Warning("M_CoinParitcle: burst icon " + std::to_string(index) + " could not start");
+    co_return;
+  }
+  platform::Ref<GameObject> handle(icon);
+  const float r = Random::Range(120.0f, 150.0f);
+  const float a = Random::Range(0.0f, 360.0f) * 3.14159265f / 180.0f;
+  const Vec3 start{startPos_.x + r * std::cos(a), startPos_.y + r * std::sin(a) - 7, 0};
+  icon->transform().setPosition(start);
+  Vec3 middle = start + Vec3{Random::Range(-Range, Range), Random::Range(-Range, Range), 0};
+  if (platform::Camera* cam = platform::Camera::main()) {
+    // The jitter is in screen units; the area may be a world-space one.
+    platform::Vec2 screen = cam->WorldToScreenPoint(start.xy());
+    screen += platform::Vec2{Random::Range(-Range, Range), Random::Range(-Range, Range)};
+    middle = Vec3{cam->ScreenToWorldPoint(screen), 0};
+  }
+  std::vector<Vec3> path = Common::BezierCurveCalc::GetTrackPoint({start, middle, endPos_}, SegmentNum);
+  co_await platform::NextFrame{};
+  GameObject* live = handle.get();
+  if (!live) co_return;
+  platform::Transform& tr = live->transform();
+  float scale = 0.7f;
+  if (type == EffType::Coin || type == EffType::Money) {
+    if (iconMinScale > iconMaxScale) iconMinScale = iconMaxScale;
+    scale *= Random::Range(iconMinScale, iconMaxScale);
+  }
+  tr.setLocalScale({scale, scale, scale});
+  platform::DOLocalRotate(tr, static_cast<float>(Random::Range(-180, 180)), TimeToCollect);
+  const float duration = std::max(TimeToCollect + Random::Range(-CoinFlyInteral, CoinFlyInteral), 0.5f);
+  platform::Ref<M_CoinParitcle> self(this);
+  platform::DOPath(tr, std::move(path), duration, platform::PathType::CatmullRom)
+      .SetEase(FlyCur)
+      .OnComplete([self, handle, action] {
+        if (action) action();
+        if (M_CoinParitcle* owner = self.get()) owner->DestroyEntity(handle.get());
+      });
+}
+
+void M_CoinParitcle::ObjFlyToTargetAni(EffType type, float rangeX, float rangeY, Vec3 target, float speed,
+                                       float delay, Action onArrive, Action onFlyStart, float endScale) {
+  GameObject* icon = CreateEntity(LookOf(type));
+  if (!icon) {
+    if (onFlyStart) onFlyStart();
+    if (onArrive) onArrive();
+    return;
+  }
+  platform::Transform& tr = icon->transform();
+  const Vec3 start{Random::Range(-rangeX, rangeX), Random::Range(-rangeY, rangeY), 0};
+  tr.setLocalPosition(start);
+  tr.setLocalScale({0, 0, 0});
+  const float flight = Vec3::Distance(start, target) / std::max(speed, 1e-3f);
+  platform::Ref<M_CoinParitcle> self(this);
+  platform::Ref<GameObject> handle(icon);
+  platform::DOScale(tr, 1.0f, 0.6f)
+      .SetEase(platform::Ease::OutBack)
+      .OnComplete([self, handle, target, flight, delay, endScale, onArrive, onFlyStart] {
+        GameObject* go = handle.get();
+        if (!go || !self) {
+          // The area went away mid-flight: still deliver the credit.
+          if (onFlyStart) onFlyStart();
+          if (onArrive) onArrive();
+          return;
+        }
+        platform::Transform& t = go->transform();
+        platform::DOLocalMove(t, target, flight)
+            .SetDelay(delay)
+            .SetEase(platform::Ease::Linear)
+            .OnStart([handle, flight, endScale, onFlyStart] {
+              if (GameObject* g = handle.get()) platform::DOScale(g->transform(), endScale, flight);
+              if (onFlyStart) onFlyStart();
+            })
+            .OnComplete([self, handle, onArrive] {
+              if (M_CoinParitcle* owner = self.get()) owner->DestroyEntity(handle.get());
+              if (onArrive) onArrive();
+            });
+      });
+}
+
+void M_CoinParitcle::EffBallRowObjToTargetAni(Vec3 origin, Vec3 target, float speed, Action onArrive,
+                                              float delay) {
+  GameObject* icon = CreateEntity(iconBall);
+  if (!icon) {
+    if (onArrive) onArrive();
+    return;
+  }
+  platform::Transform& tr = icon->transform();
+  tr.setLocalPosition(origin);
+  const float flight = Vec3::Distance(origin, target) / std::max(speed, 1e-3f);
+  platform::Ref<M_CoinParitcle> self(this);
+  platform::Ref<GameObject> handle(icon);
+  platform::DOLocalMove(tr, target, flight)
+      .SetDelay(delay)
+      .SetEase(platform::Ease::Linear)
+      .OnComplete([self, handle, onArrive] {
+        if (onArrive) onArrive();
+        if (M_CoinParitcle* owner = self.get()) owner->DestroyEntity(handle.get());
+      });
+}
+
+}  // namespace Plonq
