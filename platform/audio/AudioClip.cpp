@@ -80,13 +80,13 @@ std::optional<AudioClip::Waveform> AudioClip::ParseWaveform(std::string_view s) 
   return std::nullopt;
 }
 
-std::optional<AudioClip::Spec> AudioClip::ParseSpec(const nlohmann::json& j, std::string_view name) {
+std::optional<AudioClip::Recipe> AudioClip::ParseRecipe(const nlohmann::json& j, std::string_view name) {
   auto refuse = [&](const std::string& why) {
     Fail(name, why);
     return std::nullopt;
   };
   if (!j.is_object()) return refuse("is not an object");
-  Spec s;
+  Recipe s;
   if (auto it = j.find("waveform"); it != j.end()) {
     auto w = it->is_string() ? ParseWaveform(it->get<std::string>()) : std::nullopt;
     if (!w) return refuse("unknown waveform");
@@ -136,14 +136,14 @@ std::optional<AudioClip::Spec> AudioClip::ParseSpec(const nlohmann::json& j, std
   return s;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Synthesize(std::string name, const Spec& spec) {
+std::shared_ptr<AudioClip> AudioClip::Synthesize(std::string name, const Recipe& recipe) {
   auto clip = std::make_shared<AudioClip>();
-  const size_t total = static_cast<size_t>(std::lround(std::max(0.0f, spec.length) * kSampleRate));
+  const size_t total = static_cast<size_t>(std::lround(std::max(0.0f, recipe.length) * kSampleRate));
   clip->samples_.assign(total, 0.0f);
   clip->name_ = std::move(name);
 
-  const bool arpeggio = !spec.notes.empty();
-  const float noteSeconds = arpeggio ? spec.noteLength : spec.length;
+  const bool arpeggio = !recipe.notes.empty();
+  const float noteSeconds = arpeggio ? recipe.noteLength : recipe.length;
   const size_t noteSamples = std::max<size_t>(1, static_cast<size_t>(std::lround(noteSeconds * kSampleRate)));
   Lcg noise{static_cast<uint32_t>(std::hash<std::string>{}(clip->name_))};
   float held = 0;
@@ -153,17 +153,17 @@ std::shared_ptr<AudioClip> AudioClip::Synthesize(std::string name, const Spec& s
     const size_t note = i / noteSamples;
     const size_t inNote = i % noteSamples;
     if (inNote == 0) phase = phase2 = 0;
-    const float base = arpeggio ? spec.notes[note % spec.notes.size()] : spec.frequency;
+    const float base = arpeggio ? recipe.notes[note % recipe.notes.size()] : recipe.frequency;
     if (base <= 0) continue;  // a rest
     const float t = static_cast<float>(inNote) / kSampleRate;
     const float d = static_cast<float>(std::min(noteSamples, total - note * noteSamples)) / kSampleRate;
     // Linear sweep over the note; the second tone keeps its ratio to the first.
     const float ratio =
-        spec.sweepTo ? 1.0f + (*spec.sweepTo / spec.frequency - 1.0f) * (t / noteSeconds) : 1.0f;
+        recipe.sweepTo ? 1.0f + (*recipe.sweepTo / recipe.frequency - 1.0f) * (t / noteSeconds) : 1.0f;
     const float f = base * ratio;
 
     float v;
-    if (spec.waveform == Waveform::Noise) {
+    if (recipe.waveform == Waveform::Noise) {
       noiseClock += f / kSampleRate;
       if (noiseClock >= 1) {
         noiseClock -= std::floor(noiseClock);
@@ -171,17 +171,17 @@ std::shared_ptr<AudioClip> AudioClip::Synthesize(std::string name, const Spec& s
       }
       v = held;
     } else {
-      v = Wave(spec.waveform, phase);
+      v = Wave(recipe.waveform, phase);
       phase += f / kSampleRate;
       phase -= std::floor(phase);
     }
-    if (spec.second && t >= spec.second->delay) {
-      const float f2 = spec.second->frequency * ratio;
-      v += spec.second->volume * (spec.waveform == Waveform::Noise ? 0.0f : Wave(spec.waveform, phase2));
+    if (recipe.second && t >= recipe.second->delay) {
+      const float f2 = recipe.second->frequency * ratio;
+      v += recipe.second->volume * (recipe.waveform == Waveform::Noise ? 0.0f : Wave(recipe.waveform, phase2));
       phase2 += f2 / kSampleRate;
       phase2 -= std::floor(phase2);
     }
-    clip->samples_[i] = std::clamp(v * Level(spec.envelope, t, d) * spec.volume, -1.0f, 1.0f);
+    clip->samples_[i] = std::clamp(v * Level(recipe.envelope, t, d) * recipe.volume, -1.0f, 1.0f);
   }
   return clip;
 }

@@ -30,7 +30,7 @@ class AudioClip {
     float volume = 0.5f;
     float delay = 0;  // seconds into each note before it starts
   };
-  struct Spec {
+  struct Recipe {
     Waveform waveform = Waveform::Sine;
     float frequency = 440;         // Hz; for noise, how often the value changes
     std::optional<float> sweepTo;  // each note glides by sweepTo/frequency over its length
@@ -44,9 +44,9 @@ class AudioClip {
 
   // A description from clips.json; nullopt (and a log naming the clip) when
   // a field is out of range or of the wrong type.
-  static std::optional<Spec> ParseSpec(const nlohmann::json& j, std::string_view name);
-  // Never fails for a spec that ParseSpec accepted.
-  static std::shared_ptr<AudioClip> Synthesize(std::string name, const Spec& spec);
+  static std::optional<Recipe> ParseRecipe(const nlohmann::json& j, std::string_view name);
+  // Never fails for a recipe that ParseRecipe accepted.
+  static std::shared_ptr<AudioClip> Synthesize(std::string name, const Recipe& recipe);
   static std::optional<Waveform> ParseWaveform(std::string_view s);
 
   const std::string& name() const { return name_; }

@@ -21,9 +21,9 @@ int AudioLibrary::LoadFromJson(const nlohmann::json& table) {
   }
   int made = 0;
   for (const auto& [name, desc] : table.items()) {
-    auto spec = AudioClip::ParseSpec(desc, name);
-    if (!spec) continue;
-    clips_[name] = AudioClip::Synthesize(name, *spec);
+    auto recipe = AudioClip::ParseRecipe(desc, name);
+    if (!recipe) continue;
+    clips_[name] = AudioClip::Synthesize(name, *recipe);
     missingLogged_.erase(name);
     ++made;
   }

@@ -39,23 +39,23 @@ bool AssetStore::SetCatalog(const nlohmann::json& catalog) {
     return false;
   }
   catalog_.clear();
-  for (const auto& [address, spec] : catalog.items()) {
-    if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+  for (const auto& [address, item] : catalog.items()) {
+    if (!item.is_object() || !item.contains("type") || !item["type"].is_string()) {
       Log::Error("assets: catalogue entry " + address + " has no type");
       continue;
     }
-    auto type = ParseType(spec["type"].get<std::string>());
+    auto type = ParseType(item["type"].get<std::string>());
     if (!type) {
       Log::Error("assets: catalogue entry " + address + " has an unknown type");
       continue;
     }
     Entry e{*type, "", ""};
     const char* field = *type == Asset::Type::Template ? "template" : "path";
-    if (!spec.contains(field) || !spec[field].is_string() || spec[field].get<std::string>().empty()) {
+    if (!item.contains(field) || !item[field].is_string() || item[field].get<std::string>().empty()) {
       Log::Error("assets: catalogue entry " + address + " needs a \"" + field + "\"");
       continue;
     }
-    (*type == Asset::Type::Template ? e.templateName : e.path) = spec[field].get<std::string>();
+    (*type == Asset::Type::Template ? e.templateName : e.path) = item[field].get<std::string>();
     catalog_.emplace(address, std::move(e));
   }
   return true;

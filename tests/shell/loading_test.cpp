@@ -25,9 +25,9 @@ class LoadingTest : public test::HubTest {
     auto* source = go->AddComponent<platform::AudioSource>();
     audio = go->AddComponent<M_AudioManager>();
     audio->audioSource = source;
-    platform::AudioClip::Spec spec;
-    spec.length = 0.5f;
-    music = platform::AudioClip::Synthesize("music", spec);
+    platform::AudioClip::Recipe recipe;
+    recipe.length = 0.5f;
+    music = platform::AudioClip::Synthesize("music", recipe);
     audio->ClipOf(AUDIOTYPE::MainBGM) = music;
   }
   ~LoadingTest() override { scene().Clear(); }

@@ -75,9 +75,9 @@ class SoundPlayerTest : public ::testing::Test {
   }
 
   static std::shared_ptr<const platform::AudioClip> Tone(std::string name) {
-    platform::AudioClip::Spec spec;
-    spec.length = 0.05f;
-    return platform::AudioClip::Synthesize(std::move(name), spec);
+    platform::AudioClip::Recipe recipe;
+    recipe.length = 0.05f;
+    return platform::AudioClip::Synthesize(std::move(name), recipe);
   }
   void RunFor(double seconds) {
     const double end = platform::Time::time() + seconds - 1e-9;

@@ -15,8 +15,8 @@ using platform::AudioLibrary;
 using plonq::test::LogCapture;
 
 std::shared_ptr<AudioClip> Make(const char* json, const char* name = "Test") {
-  auto spec = AudioClip::ParseSpec(nlohmann::json::parse(json), name);
-  return spec ? AudioClip::Synthesize(name, *spec) : nullptr;
+  auto recipe = AudioClip::ParseRecipe(nlohmann::json::parse(json), name);
+  return recipe ? AudioClip::Synthesize(name, *recipe) : nullptr;
 }
 
 float Peak(const std::vector<float>& s, size_t from, size_t to) {
@@ -112,7 +112,7 @@ TEST(AudioClip, BadDescriptionsAreRefusedWithALog) {
   };
   for (const char* json : bad) {
     LogCapture log;
-    EXPECT_FALSE(AudioClip::ParseSpec(nlohmann::json::parse(json), "Bad")) << json;
+    EXPECT_FALSE(AudioClip::ParseRecipe(nlohmann::json::parse(json), "Bad")) << json;
     EXPECT_EQ(log.Problems(), 1) << json;
     EXPECT_TRUE(log.Contains("Bad")) << "the log names the clip";
   }

@@ -29,7 +29,7 @@ constexpr double kFrame = 1.0 / 60;
 
 // A clip of `samples` samples all at `level`.
 std::shared_ptr<const AudioClip> Flat(const char* name, float seconds, float level = 0.5f) {
-  AudioClip::Spec s;
+  AudioClip::Recipe s;
   s.waveform = AudioClip::Waveform::Square;
   s.frequency = 1;  // stays in the first half-period: a constant level
   s.length = seconds;

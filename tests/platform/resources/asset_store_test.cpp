@@ -203,8 +203,8 @@ TEST(AssetStoreCatalog, EveryAddressOfTheShippedCatalogueLoads) {
   auto catalog = platform::Resources::LoadJson("catalog");
   ASSERT_TRUE(catalog);
   int loaded = 0;
-  for (const auto& [address, spec] : catalog->items()) {
-    if (spec["type"] == "template") continue;  // registered by the game, not here
+  for (const auto& [address, item] : catalog->items()) {
+    if (item["type"] == "template") continue;  // registered by the game, not here
     std::string name = address;
     store.LoadAsync(address, [&loaded, name](AssetStore::Handle h) {
       EXPECT_TRUE(h) << name;
