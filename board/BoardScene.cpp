@@ -24,6 +24,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/JsonRead.h"
+#include "platform/skeleton/SkeletonGraphic.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
@@ -31,6 +33,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player_state/PlayerDataManager.h"
+#include "player_state/PlayerStateHooks.h"
 #include "shell/UIManager.h"
 
 namespace Plonq {
@@ -209,6 +212,67 @@ platform::Text* AddText(RectTransform* rt, const json& j) {
   return text;
 }
 
+platform::Button* AddButton(Scene& scene, const std::string& name, Transform* parent, const json& j,
+                            Vec2 anchor, Vec2 pos, Vec2 size, const char* look) {
+  RectTransform* rt = Rect(scene, name, parent, anchor, V2(j, "position", pos), V2(j, "size", size));
+  auto* img = rt->gameObject().AddComponent<platform::Image>();
+  img->setSprite(S(j, "look", look));
+  return rt->gameObject().AddComponent<platform::Button>();
+}
+
+// The plus beside the ball counter and the column of entries down the board's left and right edges.
+void BuildSideButtons(Scene& scene, MainGameUI* ui, RectTransform* counter, const json& hud) {
+  const json side = Obj(hud, "sideButtons");
+  ui->btnBall = AddButton(scene, "btnBall", &counter->transform(), Obj(side, "plus"), {1, 0.5f}, {60, 0},
+                          {90, 90}, "side_plus");
+  Transform* root = &ui->transform();
+  ui->btnPowerBall = AddButton(scene, "btnPowerBall", root, Obj(side, "lottery"), {0, 1}, {85, -420},
+                               {140, 140}, "side_lottery");
+  ui->freite_btn = AddButton(scene, "freite_btn", root, Obj(side, "fruit"), {0, 1}, {85, -580}, {140, 140},
+                             "side_fruit");
+  ui->NiuDan_btn = AddButton(scene, "NiuDan_btn", root, Obj(side, "capsule"), {0, 1}, {85, -740},
+                             {140, 140}, "side_capsule");
+  ui->btnMore = AddButton(scene, "btnMore", root, Obj(side, "more"), {1, 1}, {-85, -420}, {140, 140},
+                          "side_more");
+  const json redeem = Obj(side, "redeem");
+  platform::Button* btn =
+      AddButton(scene, "btnRedeem", root, redeem, {1, 1}, {-85, -580}, {140, 140}, "side_redeem");
+  ui->btnRedeem = btn;
+  // The hint skeleton, drawn over the button; the screen hub shows the button once the rewards gate opens.
+  RectTransform* hintRt = Rect(scene, "RedeemHint", &btn->transform(), {0.5f, 0.5f}, {0, 0},
+                               V2(redeem, "hintSize", {140, 140}));
+  auto* hint = hintRt->gameObject().AddComponent<platform::SkeletonGraphic>();
+  hint->setSkeletonName(S(redeem, "skeleton", "redeem_hint"));
+  hint->raycastTarget = false;
+  // The screen hub shows it when the rewards gate opens; until then it stays hidden.
+  btn->gameObject().SetActive(!PlayerStateHooks::IsRewardClosed());
+}
+
+// A bubble with one text line, inactive until the screen pops it.
+platform::GameObject* AddTip(Scene& scene, const std::string& name, Transform* parent, const json& j,
+                             Vec2 pos, const char* fallbackText, platform::Text** textOut) {
+  RectTransform* rt = Rect(scene, name, parent, {0.5f, 1}, V2(j, "position", pos), V2(j, "size", {560, 120}));
+  auto* bg = rt->gameObject().AddComponent<platform::Image>();
+  bg->setSprite(S(j, "look", "hint_bubble"));
+  bg->raycastTarget = false;
+  RectTransform* label = Rect(scene, "Text", &rt->transform(), {0.5f, 0.5f}, {0, 0}, V2(j, "size", {560, 120}));
+  platform::Text* text = AddText(label, j);
+  text->setText(S(j, "text", fallbackText));
+  if (textOut) *textOut = text;
+  rt->gameObject().SetActive(false);
+  return &rt->gameObject();
+}
+
+void BuildCashOutTips(Scene& scene, MainGameUI* ui, const json& hud) {
+  const json tips = Obj(hud, "cashOutTips");
+  ui->coinsTips = AddTip(scene, "coinsTips", &ui->transform(), Obj(tips, "coin"), {0, -380},
+                         "Cash out your coins now!", nullptr);
+  platform::Text* moneyText = nullptr;
+  ui->moneyTips =
+      AddTip(scene, "moneyTips", &ui->transform(), Obj(tips, "money"), {0, -380}, "", &moneyText);
+  ui->txtMoneyCountOutTip = moneyText;
+}
+
 MainGameUI* BuildMainGameUI(Scene& scene, UIManager* hub, const json& cfg) {
   Transform* parent = hub ? &hub->transform() : nullptr;
   if (!parent) {
@@ -258,6 +322,9 @@ MainGameUI* BuildMainGameUI(Scene& scene, UIManager* hub, const json& cfg) {
   hand->setSprite(S(g, "look", "guide_hand"));
   hand->raycastTarget = false;
   ui->guide.emplace_back(&guide->gameObject());
+
+  BuildSideButtons(scene, ui, counter, hud);
+  BuildCashOutTips(scene, ui, hud);
 
   if (hub) hub->mainGameUI = ui;
   return ui;

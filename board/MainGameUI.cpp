@@ -7,21 +7,30 @@
 #include "board/BallManager.h"
 #include "board/EventTriggerListener.h"
 #include "board/GameManager.h"
+#include "board/M_AudioManager.h"
 #include "helpers/event/M_Event.h"
 #include "helpers/event/M_EventManager.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Context.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/localization/Localization.h"
 #include "platform/render/Camera.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/skeleton/SkeletonGraphic.h"
+#include "platform/timer/Timer.h"
 #include "platform/tween/ComponentTweens.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 #include "player_state/PlayerDataManager.h"
 #include "player_state/PlayerStateHooks.h"
+#include "reward_card/cashout/NewTiXianManager.h"
+#include "shell/EVENTLOG.h"
+#include "shell/LocMoney.h"
 #include "shell/LoadingUI.h"
 #include "shell/M_AdController.h"
 #include "shell/M_SDK.h"
@@ -34,6 +43,26 @@ using PDM = PlayerDataManager;
 namespace {
 bool PresentBallDay(int todayTimes) {
   return todayTimes == 1 || todayTimes == 2 || todayTimes == 4 || todayTimes == 6 || todayTimes == 8;
+}
+
+constexpr const char* kRedeemHint = "redeem_tishi";
+constexpr float kRedeemHintSeconds = 60;
+constexpr int64_t kCoinTipStep = 500000;
+constexpr int64_t kMoneyTipStep = 10000;  // thousandths of a dollar
+
+void ClickSound() {
+  if (M_AudioManager* audio = M_AudioManager::ins) audio->PlayAudio(AUDIOTYPE::ButtonClick);
+}
+
+void BtnClickEvent(const char* buttonId) {
+  M_SDK::TaEventLog("btnClick", {{"button_id", buttonId}, {"button_scene", "plinkoScene"}});
+}
+
+// A localised format with one "{0}" placeholder; a term without one gets the value appended.
+std::string FormatOne(const std::string& format, const std::string& value) {
+  const auto at = format.find("{0}");
+  if (at == std::string::npos) return format + " " + value;
+  return format.substr(0, at) + value + format.substr(at + 3);
 }
 }  // namespace
 
@@ -61,18 +90,144 @@ void MainGameUI::Hide() {
 
 void MainGameUI::Awake() {
   ins = this;
+  // A lottery guide begun in an earlier run counts as finished.
+  if (PDM::BlColorBallGuideProgress() > 0) {
+    if (lotteryGuideSteps)
+      PDM::BlColorBallGuideProgress(lotteryGuideSteps());
+    else
+      Log::Info("MainGameUI: the lottery screen has no guide steps yet; its guide progress is kept");
+  }
   for (auto& g : guide)
     if (platform::GameObject* go = g.get()) go->SetActive(false);
+  BindClick(freite_btn.get(), &MainGameUI::OnFruitClick);
+  BindClick(NiuDan_btn.get(), &MainGameUI::OnNiuDanClick);
+}
+
+void MainGameUI::BindClick(platform::Button* button, void (MainGameUI::*handler)()) {
+  if (!button) return;
+  platform::Ref<MainGameUI> self(this);
+  button->onClick.AddListener([self, handler] {
+    if (MainGameUI* ui = self.get()) (ui->*handler)();
+  });
+}
+
+platform::SkeletonGraphic* MainGameUI::RedeemHint() const {
+  platform::Button* redeem = btnRedeem.get();
+  return redeem ? redeem->gameObject().GetComponentInChildren<platform::SkeletonGraphic>(true) : nullptr;
 }
 
 void MainGameUI::Start() {
+  if (auto* analytics = platform::Context::Get<platform::Analytics>())
+    analytics->TimeEvent(M_SDK::PrefixedEventName("Guide1"));  // the name the event goes out under
+  else
+    Log::Warning("MainGameUI: no analytics service; \"Guide1\" is not timed");
   StartRoutine(FirstGuide());
+  BindClick(btnBall.get(), &MainGameUI::OnPlusClick);
   auto& bus = M_EventManager::Instance();
   bus.AddEventListener(M_EventID::ChangeAddBallCd,
                        M_EventManager::OnEventHandler(this, &MainGameUI::UpdateAddBallCd));
   bus.AddEventListener(M_EventID::ChangeBall, M_EventManager::OnEventHandler(this, &MainGameUI::UpdateBall));
   subscribed_ = true;
   WriteBall();
+  BindClick(btnPowerBall.get(), &MainGameUI::OnPowerBallClick);
+  if (platform::SkeletonGraphic* hint = RedeemHint()) {
+    hint->SetAnimation(0, kRedeemHint, true);
+    platform::Ref<platform::SkeletonGraphic> handle(hint);
+    platform::Timer::Register(
+        kRedeemHintSeconds,
+        [handle] {
+          if (platform::SkeletonGraphic* h = handle.get()) h->state().ClearTracks();
+        },
+        this);
+  }
+  BindClick(btnRedeem.get(), &MainGameUI::OnRedeemClick);
+  BindClick(btnMore.get(), &MainGameUI::OnMoreClick);
+}
+
+void MainGameUI::OnPlusClick() {
+  if (UIManager::IsGuaGuaka) return;
+  BtnClickEvent("btnBall");
+  ClickSound();
+  if (UIManager* hub = UIManager::ins)
+    hub->ShowAdDialogUI(BtnAdType::AddBall, "freeBall_click_plus", false, false);
+  else
+    Log::Warning("MainGameUI: no screen hub to offer balls");
+}
+
+void MainGameUI::OnPowerBallClick() {
+  BtnClickEvent("btnPowerBall");
+  ClickSound();
+  if (GameManager* game = GameManager::ins)
+    game->InBlColorBallGame("click_powerball", false);
+  else
+    Log::Warning("MainGameUI: no GameManager to open the lottery");
+}
+
+void MainGameUI::OnRedeemClick() {
+  // Tracks cleared, nothing playing: the skeleton stands in its set-up pose.
+  if (platform::SkeletonGraphic* hint = RedeemHint()) hint->state().ClearTracks();
+  BtnClickEvent("btnRedeem");
+  ClickSound();
+  if (UIManager* hub = UIManager::ins)
+    hub->ShowTixian("btnRedeem");
+  else
+    Log::Warning("MainGameUI: no screen hub to open the cash-out page");
+}
+
+void MainGameUI::OnMoreClick() {
+  ClickSound();
+  if (UIManager* hub = UIManager::ins)
+    hub->ShowMoreUI();
+  else
+    Log::Warning("MainGameUI: no screen hub to open the more-games page");
+  M_SDK::EventLog(EVENTLOG::MoreUI, "open_from", "click_btn");
+}
+
+void MainGameUI::OnFruitClick() {
+  // The fruit collection and its view come with a later screen.
+  Log::Info("MainGameUI: the fruit collection is not available yet");
+}
+
+void MainGameUI::OnNiuDanClick() {
+  // The capsule machine and its view come with a later screen.
+  Log::Info("MainGameUI: the capsule machine is not available yet");
+}
+
+void MainGameUI::PopTip(platform::GameObject* tip) {
+  if (!tip) return;
+  platform::Transform& tr = tip->transform();
+  platform::Tweens::Kill(tr);
+  tr.setLocalScale({0, 0, 0});
+  tip->SetActive(true);
+  platform::Ref<platform::GameObject> handle(tip);
+  platform::Tweens::Sequence()
+      .Append(platform::DOScale(tr, 1, 0.5f))
+      .AppendInterval(3.5f)
+      .Append(platform::DOScale(tr, 0, 0.5f))
+      .AppendCallback([handle] {
+        if (platform::GameObject* g = handle.get()) g->SetActive(false);
+      })
+      .SetTarget(tip);
+}
+
+void MainGameUI::ShowCoinCashOutTip() {
+  if (PlayerStateHooks::IsRewardClosed()) return;
+  if (PDM::Coin() < static_cast<int64_t>(PDM::CoinCashOutTipProcess()) * kCoinTipStep) return;
+  PDM::CoinCashOutTipProcess(PDM::CoinCashOutTipProcess() + 1);
+  PDM::TodayShowCashOutTipTimes(PDM::TodayShowCashOutTipTimes() + 1);
+  PopTip(coinsTips.get());
+}
+
+void MainGameUI::ShowMoneyCashOutTip() {
+  if (PlayerStateHooks::IsRewardClosed() || !PDM::isGetFirstBigGift()) return;
+  if (PDM::Money() < static_cast<int64_t>(PDM::MoneyCashOutTipProcess()) * kMoneyTipStep) return;
+  PDM::MoneyCashOutTipProcess(PDM::MoneyCashOutTipProcess() + 1);
+  PDM::TodayShowCashOutTipTimes(PDM::TodayShowCashOutTipTimes() + 1);
+  if (platform::Text* t = txtMoneyCountOutTip.get()) {
+    const int64_t step = NewTiXianManager::ins ? NewTiXianManager::ins->curTipTiXianCount : 0;
+    t->setText(FormatOne(platform::Localization::GetTranslation("CollectMore"), LocMoney::MoneyFormatWithLogo(step)));
+  }
+  PopTip(moneyTips.get());
 }
 
 void MainGameUI::OnDestroy() {

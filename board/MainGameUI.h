@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "helpers/event/M_Event.h"
@@ -9,6 +10,7 @@
 namespace platform {
 class Button;
 class CanvasGroup;
+class SkeletonGraphic;
 class GameObject;
 class Text;
 }  // namespace platform
@@ -33,6 +35,20 @@ class MainGameUI : public platform::Behaviour {
   platform::Ref<platform::Button> btnBall;
   // The objects of the first guide; nothing drops until the guide progress reaches their count.
   std::vector<platform::Ref<platform::GameObject>> guide;
+  // Side buttons: lottery, more games, fruit collection, capsule machine. The redeem button carries
+  // the hint skeleton on itself or a child.
+  platform::Ref<platform::Button> btnPowerBall;
+  platform::Ref<platform::Button> btnMore;
+  platform::Ref<platform::Button> freite_btn;
+  platform::Ref<platform::Button> NiuDan_btn;
+  // The coin and money cash-out tip bubbles (inactive until shown) and the money tip's text.
+  platform::Ref<platform::GameObject> coinsTips;
+  platform::Ref<platform::GameObject> moneyTips;
+  platform::Ref<platform::Text> txtMoneyCountOutTip;
+
+  // The number of guide steps of the lottery screen, published by that screen; while it is unset the
+  // saved lottery guide progress is left as it is.
+  static inline std::function<int()> lotteryGuideSteps;
 
   // Taps made with no balls left since launch, and those of them other than the first.
   int clickScreenTimes = 0;
@@ -65,6 +81,19 @@ class MainGameUI : public platform::Behaviour {
   void UpdateBall(M_Event& e);
   void UpdateAddBallCd(M_Event& e);
 
+  // Pop the cash-out tip bubbles when the balance has passed the next step (500000 coins, or ten
+  // dollars once the first big gift is taken) while the rewards gate is open.
+  void ShowCoinCashOutTip();
+  void ShowMoneyCashOutTip();
+
+  // Side-button handlers (bound when the scene starts; public for the scene and tests).
+  void OnPlusClick();
+  void OnPowerBallClick();
+  void OnRedeemClick();
+  void OnMoreClick();
+  void OnFruitClick();
+  void OnNiuDanClick();
+
   // The world x of the pointer that last touched the board; 0 when there is none.
   static float PointerWorldX();
 
@@ -76,6 +105,10 @@ class MainGameUI : public platform::Behaviour {
  private:
   platform::Routine FirstGuide();
   void WriteBall();
+  void BindClick(platform::Button* button, void (MainGameUI::*handler)());
+  void PopTip(platform::GameObject* tip);
+  // The first UI skeleton on the redeem button or among its children.
+  platform::SkeletonGraphic* RedeemHint() const;
   bool subscribed_ = false;
 };
 

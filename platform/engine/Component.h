@@ -85,3 +85,7 @@ class Behaviour : public Component {
 };
 
 }  // namespace platform
+
+// Component::GetComponent<T> is defined with GameObject, which needs this
+// header first; including it here gives every user of Component the body.
+#include "platform/engine/GameObject.h"

@@ -1,0 +1,280 @@
+// One board frame of the real game (logic, physics, tweens, headless render)
+// with 30 balls in flight, beside raw Box2D stepping the same bodies among the
+// same pegs, both built from assets/scene/board.json. Each frame holds exactly
+// one fixed step, so the two times compare directly; the last line prints the
+// ratio (the aim is 1.3 or below).
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "board/BallManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "player_state/PlayerDataManager.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr int kBalls = 30;
+constexpr float kDeathY = -10.0f;
+constexpr float kDt = 0.02f;
+constexpr int kWarmUpFrames = 300;
+
+// The designer values both fields are built from.
+struct BoardValues {
+  b2Vec2 gravity{0, -20};
+  int velocityIterations = 8, positionIterations = 3;
+  float ballRadius = 0.24f, ballBounce = 0.25f, ballFriction = 0.05f, ballDensity = 1;
+  int pegRows = 9, pegColumns = 8;
+  float pegTop = 6, rowGap = 1.45f, columnGap = 1.2f, pegRadius = 0.13f, pegBounce = 0.3f,
+        pegFriction = 0.05f;
+  float wallHalfWidth = 5.06f, wallThickness = 1, wallHeight = 40, wallBounce = 0.3f;
+  float dropY = 10;  // one unit above the top edge of an 18-unit-tall view centred on 0
+
+  static BoardValues Load() {
+    BoardValues v;
+    std::ifstream in(std::string(PLONQ_ASSETS_DIR) + "/scene/board.json");
+    json cfg = json::parse(in, nullptr, false);
+    if (cfg.is_discarded() || !cfg.is_object()) {
+      std::fprintf(stderr, "bench_board: board.json unreadable; using built-in values\n");
+      return v;
+    }
+    auto num = [](const json& o, const char* key, auto fallback) {
+      using T = decltype(fallback);
+      return o.is_object() && o.contains(key) && o[key].is_number() ? o[key].get<T>() : fallback;
+    };
+    const json& phys = cfg.value("physics", json::object());
+    if (phys.contains("gravity") && phys["gravity"].is_array() && phys["gravity"].size() == 2)
+      v.gravity = {phys["gravity"][0].get<float>(), phys["gravity"][1].get<float>()};
+    v.velocityIterations = num(phys, "velocityIterations", v.velocityIterations);
+    v.positionIterations = num(phys, "positionIterations", v.positionIterations);
+    const json& b = cfg.value("ball", json::object());
+    v.ballRadius = num(b, "radius", v.ballRadius);
+    v.ballBounce = num(b, "bounciness", v.ballBounce);
+    v.ballFriction = num(b, "friction", v.ballFriction);
+    v.ballDensity = num(b, "density", v.ballDensity);
+    const json& p = cfg.value("pegs", json::object());
+    v.pegRows = num(p, "rows", v.pegRows);
+    v.pegColumns = num(p, "columns", v.pegColumns);
+    v.pegTop = num(p, "top", v.pegTop);
+    v.rowGap = num(p, "rowGap", v.rowGap);
+    v.columnGap = num(p, "columnGap", v.columnGap);
+    v.pegRadius = num(p, "radius", v.pegRadius);
+    v.pegBounce = num(p, "bounciness", v.pegBounce);
+    v.pegFriction = num(p, "friction", v.pegFriction);
+    const json& w = cfg.value("walls", json::object());
+    v.wallHalfWidth = num(w, "halfWidth", v.wallHalfWidth);
+    v.wallThickness = num(w, "thickness", v.wallThickness);
+    v.wallHeight = num(w, "height", v.wallHeight);
+    v.wallBounce = num(w, "bounciness", v.wallBounce);
+    const json& cam = cfg.value("camera", json::object());
+    v.dropY = num(cam, "orthographicSize", 9.0f) + 1;
+    return v;
+  }
+};
+
+// The same sequence of drop xs for both fields, across the board's inner width.
+struct DropPoints {
+  uint32_t state = 12345;
+  float halfWidth = 4.5f;
+  float Next() {
+    state = state * 1664525u + 1013904223u;
+    const float u = static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    return -halfWidth + u * 2 * halfWidth;
+  }
+};
+
+// --- Raw Box2D -----------------------------------------------------------------
+
+struct RawBoard {
+  BoardValues v = BoardValues::Load();
+  b2World world{v.gravity};
+  std::vector<b2Body*> balls;
+  DropPoints drops;
+
+  RawBoard() {
+    drops.halfWidth = v.wallHalfWidth - 0.5f;
+    b2CircleShape peg;
+    peg.m_radius = v.pegRadius;
+    b2FixtureDef pf;
+    pf.shape = &peg;
+    pf.friction = v.pegFriction;
+    pf.restitution = v.pegBounce;
+    for (int r = 0; r < v.pegRows; ++r) {
+      const int n = r % 2 == 1 ? v.pegColumns - 1 : v.pegColumns;
+      const float x0 = -0.5f * static_cast<float>(n - 1) * v.columnGap;
+      for (int c = 0; c < n; ++c) {
+        b2BodyDef def;
+        def.position.Set(x0 + static_cast<float>(c) * v.columnGap, v.pegTop - static_cast<float>(r) * v.rowGap);
+        world.CreateBody(&def)->CreateFixture(&pf);
+      }
+    }
+    b2PolygonShape wall;
+    wall.SetAsBox(v.wallThickness * 0.5f, v.wallHeight * 0.5f);
+    b2FixtureDef wf;
+    wf.shape = &wall;
+    wf.restitution = v.wallBounce;
+    for (int side : {-1, 1}) {
+      b2BodyDef def;
+      def.position.Set(static_cast<float>(side) * (v.wallHalfWidth + v.wallThickness * 0.5f), 0);
+      world.CreateBody(&def)->CreateFixture(&wf);
+    }
+    b2CircleShape ball;
+    ball.m_radius = v.ballRadius;
+    b2FixtureDef bf;
+    bf.shape = &ball;
+    bf.density = v.ballDensity;
+    bf.friction = v.ballFriction;
+    bf.restitution = v.ballBounce;
+    for (int i = 0; i < kBalls; ++i) {
+      b2BodyDef def;
+      def.type = b2_dynamicBody;
+      // Staggered in height, as balls dropped one after another are.
+      def.position.Set(drops.Next(), v.dropY - static_cast<float>(i) * 0.6f);
+      b2Body* b = world.CreateBody(&def);
+      b->CreateFixture(&bf);
+      balls.push_back(b);
+    }
+  }
+
+  void Step() {
+    world.Step(kDt, v.velocityIterations, v.positionIterations);
+    for (b2Body* b : balls) {
+      if (b->GetPosition().y >= kDeathY) continue;
+      b->SetTransform(b2Vec2(drops.Next(), v.dropY), 0.0f);
+      b->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+      b->SetAngularVelocity(0.0f);
+    }
+  }
+};
+
+// --- The real session --------------------------------------------------------------
+
+// The game as the executable runs it, headless, on a fresh data folder; the
+// board keeps 30 balls in flight by dropping a new one for each that dies.
+struct SessionBoard {
+  std::filesystem::path dir;
+  std::unique_ptr<plonq::GameSession> session;
+  DropPoints drops;
+  bool ok = false;
+
+  SessionBoard() {
+    std::string templ = (std::filesystem::temp_directory_path() / "plonq-bench-board-XXXXXX").string();
+    if (char* made = ::mkdtemp(templ.data())) dir = made;
+    plonq::SessionOptions so;
+    so.headless = true;
+    so.mute = true;
+    so.seed = 12345;
+    so.dataDir = dir.string();
+    session = std::make_unique<plonq::GameSession>(so);
+    std::string error;
+    if (!session->Start(&error)) {
+      std::fprintf(stderr, "bench_board: %s\n", error.c_str());
+      return;
+    }
+    Plonq::PlayerDataManager::MainGameGuideProgress(1);
+    for (int i = 0; i < 500; ++i) session->Frame(kDt);  // past the loading screen
+    if (!Plonq::BallManager::ins) {
+      std::fprintf(stderr, "bench_board: the session has no board\n");
+      return;
+    }
+    drops.halfWidth = BoardValues::Load().wallHalfWidth - 0.5f;
+    ok = true;
+  }
+  ~SessionBoard() {
+    session.reset();
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+  }
+
+  int InFlight() const {
+    int n = 0;
+    for (const auto& r : Plonq::BallManager::ins->ballPool)
+      if (r && r->activeSelf()) ++n;
+    return n;
+  }
+  // Tops the board up to 30 balls, one drop per frame at most so they arrive
+  // staggered as tapped balls do.
+  void Frame() {
+    if (InFlight() < kBalls) Plonq::BallManager::ins->DropBall(drops.Next());
+    session->Frame(kDt);
+  }
+};
+
+void BM_RawBoardPhysics(benchmark::State& state) {
+  RawBoard board;
+  for (int i = 0; i < kWarmUpFrames; ++i) board.Step();
+  for (auto _ : state) board.Step();
+}
+// Repeated, and compared on the fastest repetition: the least disturbed by
+// whatever else the machine runs.
+BENCHMARK(BM_RawBoardPhysics)->Repetitions(5);
+
+void BM_BoardFrame(benchmark::State& state) {
+  static SessionBoard* board = nullptr;  // one session for all repetitions: it is costly to start
+  if (!board) {
+    board = new SessionBoard;
+    for (int i = 0; board->ok && i < kWarmUpFrames; ++i) board->Frame();
+  }
+  if (!board->ok) {
+    state.SkipWithError("the session did not start");
+    return;
+  }
+  int64_t inFlight = 0;
+  for (auto _ : state) {
+    board->Frame();
+    inFlight += board->InFlight();
+  }
+  state.counters["balls"] =
+      benchmark::Counter(static_cast<double>(inFlight) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_BoardFrame)->Repetitions(5);
+
+// Prints the board frame against the raw step once both have run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+      auto [it, fresh] = times_.emplace(r.run_name.function_name, r.GetAdjustedRealTime());
+      if (!fresh) it->second = std::min(it->second, r.GetAdjustedRealTime());
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    auto raw = times_.find("BM_RawBoardPhysics");
+    auto frame = times_.find("BM_BoardFrame");
+    if (raw == times_.end() || frame == times_.end() || raw->second <= 0) return;
+    std::printf("board frame / raw physics ratio: %.3f\n", frame->second / raw->second);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::Log::SetEnabled(false);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
