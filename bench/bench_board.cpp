@@ -119,7 +119,8 @@ struct RawBoard {
       const float x0 = -0.5f * static_cast<float>(n - 1) * v.columnGap;
       for (int c = 0; c < n; ++c) {
         b2BodyDef def;
-        def.position.Set(x0 + static_cast<float>(c) * v.columnGap, v.pegTop - static_cast<float>(r) * v.rowGap);
+        def.position.Set(x0 + static_cast<float>(c) * v.columnGap,
+                         v.pegTop - static_cast<float>(r) * v.rowGap);
         world.CreateBody(&def)->CreateFixture(&pf);
       }
     }

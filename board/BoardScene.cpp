@@ -255,7 +255,8 @@ platform::GameObject* AddTip(Scene& scene, const std::string& name, Transform* p
   auto* bg = rt->gameObject().AddComponent<platform::Image>();
   bg->setSprite(S(j, "look", "hint_bubble"));
   bg->raycastTarget = false;
-  RectTransform* label = Rect(scene, "Text", &rt->transform(), {0.5f, 0.5f}, {0, 0}, V2(j, "size", {560, 120}));
+  RectTransform* label =
+      Rect(scene, "Text", &rt->transform(), {0.5f, 0.5f}, {0, 0}, V2(j, "size", {560, 120}));
   platform::Text* text = AddText(label, j);
   text->setText(S(j, "text", fallbackText));
   if (textOut) *textOut = text;

@@ -225,7 +225,8 @@ void MainGameUI::ShowMoneyCashOutTip() {
   PDM::TodayShowCashOutTipTimes(PDM::TodayShowCashOutTipTimes() + 1);
   if (platform::Text* t = txtMoneyCountOutTip.get()) {
     const int64_t step = NewTiXianManager::ins ? NewTiXianManager::ins->curTipTiXianCount : 0;
-    t->setText(FormatOne(platform::Localization::GetTranslation("CollectMore"), LocMoney::MoneyFormatWithLogo(step)));
+    const std::string format = platform::Localization::GetTranslation("CollectMore");
+    t->setText(FormatOne(format, LocMoney::MoneyFormatWithLogo(step)));
   }
   PopTip(moneyTips.get());
 }

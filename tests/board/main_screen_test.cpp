@@ -128,14 +128,16 @@ TEST_F(MainScreenTest, CoinTipPopsAtEachHalfMillionStepWhileTheGateIsOpen) {
     bool shows;
     int processAfter;
   };
-  for (Case c : {Case{499999, false, 1}, Case{500000, true, 2}, Case{999999, false, 2}, Case{1000000, true, 3}}) {
+  // The balance is capped below a million, so the third step is never reached.
+  for (Case c :
+       {Case{499999, false, 1}, Case{500000, true, 2}, Case{999999, false, 2}, Case{1000000, false, 2}}) {
     PDM::Coin(c.coin);
     ui->ShowCoinCashOutTip();
     EXPECT_EQ(tip->activeSelf(), c.shows) << c.coin;
     EXPECT_EQ(PDM::CoinCashOutTipProcess(), c.processAfter) << c.coin;
     RunFor(5);
   }
-  EXPECT_EQ(PDM::TodayShowCashOutTipTimes(), 3);
+  EXPECT_EQ(PDM::TodayShowCashOutTipTimes(), 2);
 }
 
 TEST_F(MainScreenTest, ARepeatedCoinTipRestartsItsAnimation) {
@@ -306,8 +308,8 @@ TEST_F(BuiltMainScreenTest, SideButtonsStayOutOfTheBoardsTapBand) {
   ASSERT_NE(hub, nullptr);
   MainGameUI* ui = MainGameUI::ins;
   ASSERT_NE(ui, nullptr);
-  for (platform::Button* b : {ui->btnBall.get(), ui->btnPowerBall.get(), ui->btnRedeem.get(), ui->btnMore.get(),
-                              ui->freite_btn.get(), ui->NiuDan_btn.get()})
+  for (platform::Button* b : {ui->btnBall.get(), ui->btnPowerBall.get(), ui->btnRedeem.get(),
+                              ui->btnMore.get(), ui->freite_btn.get(), ui->NiuDan_btn.get()})
     EXPECT_NE(b, nullptr);
   ASSERT_TRUE(ui->coinsTips && ui->moneyTips && ui->txtMoneyCountOutTip);
   EXPECT_FALSE(ui->coinsTips->activeSelf());

@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "player_state/PlayerDataManager.h"
 #include "shell/M_SDK.h"
+#include "shell/UIManager.h"
 #include "tests/platform/render/render_test_util.h"
 #include "tests/support/TempDir.h"
 
@@ -43,7 +44,8 @@ const Vec2 kBoardTap{270, 700};
 class BoardScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!platform::Renderer::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run for this one)";
+    if (!platform::Renderer::DisplayAvailable())
+      GTEST_SKIP() << "no display (run under xvfb-run for this one)";
     // Video stays up for the whole run, so the leak checker can name the display driver's own
     // allocations (and skip them).
     static const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -184,6 +186,8 @@ TEST_F(BoardScreenshotTest, ACoinGainShowsFlyingIconsThenRisesIntoTheCounter) {
   }
   Run(3);
   EXPECT_EQ(flights->flyingCount(), 0) << "every icon went back to its pool";
+  ASSERT_TRUE(UIManager::ins && UIManager::ins->txtCoin);
+  EXPECT_EQ(UIManager::ins->txtCoin->text(), std::to_string(coins + 500));
 }
 
 }  // namespace
