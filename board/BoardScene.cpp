@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/SceneValues.h"
 #include "common/Summary.h"
 #include "board/BallController.h"
 #include "board/BallManager.h"
@@ -47,35 +48,12 @@ using platform::Scene;
 using platform::Transform;
 using platform::Vec2;
 
+using namespace SceneValues;
+
 constexpr const char* kConfigPath = "scene/board";
 
-Vec2 V2(const json& j, std::string_view key, Vec2 fallback) {
-  const json* v = JsonRead::Find(j, key);
-  if (!v || !v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) return fallback;
-  return {(*v)[0].get<float>(), (*v)[1].get<float>()};
-}
-float F(const json& j, std::string_view key, float fallback) {
-  return static_cast<float>(JsonRead::Number(j, key, fallback));
-}
-int I(const json& j, std::string_view key, int fallback) {
-  return static_cast<int>(JsonRead::Number(j, key, fallback));
-}
-std::string S(const json& j, std::string_view key, const char* fallback) {
-  return JsonRead::String(j, key, fallback);
-}
-json Obj(const json& j, std::string_view key) {
-  const json* v = JsonRead::Find(j, key);
-  return v && v->is_object() ? *v : json::object();
-}
 
-json LoadConfig() {
-  auto asset = Corlane::Res::BuiltinAssets::Load(kConfigPath);
-  if (!asset || !asset->json.is_object()) {
-    Log::Warning("board scene: " + std::string(kConfigPath) + " is missing; using the built-in layout");
-    return json::object();
-  }
-  return asset->json;
-}
+json LoadConfig() { return SceneValues::Load(kConfigPath, "board scene"); }
 
 void SetupCamera(Scene& scene, const json& cfg) {
   const json cam = Obj(cfg, "camera");

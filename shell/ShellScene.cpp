@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "common/SceneValues.h"
 #include "board/AUDIOTYPE.h"
 #include "board/EffAddNum.h"
 #include "board/M_AudioManager.h"
@@ -44,37 +45,11 @@ using platform::Scene;
 using platform::Transform;
 using platform::Vec2;
 
+using namespace SceneValues;
+
 constexpr const char* kConfigPath = "scene/shell";
 
-// --- typed reads of the designer values; a missing or malformed value takes the fallback ---
-
-Vec2 V2(const json& j, std::string_view key, Vec2 fallback) {
-  const json* v = JsonRead::Find(j, key);
-  if (!v || !v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) return fallback;
-  return {(*v)[0].get<float>(), (*v)[1].get<float>()};
-}
-float F(const json& j, std::string_view key, float fallback) {
-  return static_cast<float>(JsonRead::Number(j, key, fallback));
-}
-int I(const json& j, std::string_view key, int fallback) {
-  return static_cast<int>(JsonRead::Number(j, key, fallback));
-}
-std::string S(const json& j, std::string_view key, const char* fallback) {
-  return JsonRead::String(j, key, fallback);
-}
-platform::Color C(const json& j, std::string_view key, const char* fallback) {
-  return platform::Color::FromHex(S(j, key, fallback).c_str());
-}
-
-json LoadConfig() {
-  auto asset = Corlane::Res::BuiltinAssets::Load(kConfigPath);
-  if (!asset || !asset->json.is_object()) {
-    platform::Log::Warning("shell scene: " + std::string(kConfigPath) +
-                           " is missing; using the built-in layout");
-    return json::object();
-  }
-  return asset->json;
-}
+json LoadConfig() { return SceneValues::Load(kConfigPath, "shell scene"); }
 
 // --- small builders of UI objects ---
 
