@@ -20,6 +20,7 @@
 
 #include "app/GameSession.h"
 #include "board/BallManager.h"
+#include "bench/RatioReporter.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -245,37 +246,9 @@ void BM_BoardFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardFrame)->Repetitions(5);
 
-// Prints the board frame against the raw step once both have run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-      auto [it, fresh] = times_.emplace(r.run_name.function_name, r.GetAdjustedRealTime());
-      if (!fresh) it->second = std::min(it->second, r.GetAdjustedRealTime());
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto raw = times_.find("BM_RawBoardPhysics");
-    auto frame = times_.find("BM_BoardFrame");
-    if (raw == times_.end() || frame == times_.end() || raw->second <= 0) return;
-    std::printf("board frame / raw physics ratio: %.3f\n", frame->second / raw->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::Log::SetEnabled(false);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  plonq::bench::RatioReporter reporter("BM_RawBoardPhysics", "BM_BoardFrame", "board frame / raw physics", 1.3);
+  return plonq::bench::RunRatioBenchmarks(argc, argv, reporter);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "bench/RatioReporter.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -208,39 +209,9 @@ void BM_LayerPhysicsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LayerPhysicsFrame)->Repetitions(5);
 
-// Prints the layer's cost against the raw step once both have run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-      auto [it, fresh] = times_.emplace(r.run_name.function_name, r.GetAdjustedRealTime());
-      if (!fresh) it->second = std::min(it->second, r.GetAdjustedRealTime());
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto raw = times_.find("BM_RawBox2DStep");
-    auto layer = times_.find("BM_LayerPhysicsFrame");
-    if (raw == times_.end() || layer == times_.end() || raw->second <= 0) return;
-    double ratio = layer->second / raw->second;
-    std::printf("layer/raw ratio (fastest repetitions): %.3f (limit 1.20) %s\n", ratio,
-                ratio < 1.2 ? "ok" : "OVER");
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::Log::SetEnabled(false);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  plonq::bench::RatioReporter reporter("BM_RawBox2DStep", "BM_LayerPhysicsFrame", "layer/raw", 1.2);
+  return plonq::bench::RunRatioBenchmarks(argc, argv, reporter);
 }
