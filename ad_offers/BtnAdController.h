@@ -15,6 +15,12 @@ class BtnAdController : public platform::Behaviour {
   // The current offer table; the rows are shared, so a caller that changes a row changes the table.
   std::vector<std::shared_ptr<AdButton>> currentTable;
 
+  // The timed board buffs that the prop dialog switches on; the cells read the first two. Their
+  // countdowns come with the ad-offer button.
+  bool Rewardx2 = false;
+  bool Unstoppable = false;
+  bool SlowDown = false;
+
   // The first row of that type, or null when the table has none.
   std::shared_ptr<AdButton> GetAdButtonByType(BtnAdType type);
 

@@ -9,8 +9,10 @@
 #include "common/Summary.h"
 #include "board/BallController.h"
 #include "board/BallManager.h"
+#include "board/CashSwitchScene.h"
 #include "board/EventTest.h"
 #include "board/GameManager.h"
+#include "board/HolesScene.h"
 #include "board/MainGameUI.h"
 #include "framework/res/BuiltinAssets.h"
 #include "platform/engine/Engine.h"
@@ -343,7 +345,10 @@ BallManager* BoardScene::Build(Scene& scene, UIManager* hub) {
   auto* balls = mgrGo->AddComponent<BallManager>();
   balls->space = F(cfg, "greenRowSpace", 0.5f);
 
+  HolesScene::Build(scene, &board->transform());
   BuildMainGameUI(scene, hub, cfg);
+  // After the main screen: the switch hides some of its entries until the rewards gate opens.
+  CashSwitchScene::Build(scene, hub);
   RegisterSummary();
   return balls;
 }

@@ -71,6 +71,9 @@ platform::CanvasGroup* MainGameUI::Cg() {
   return cg.get();
 }
 
+// The meter itself and bonus time come with the bonus feature; the progress is kept for it.
+void MainGameUI::SliderUpdate(int num) { sliderProgress_ += num; }
+
 void MainGameUI::Show() {
   platform::CanvasGroup* group = Cg();
   if (!group) return;

@@ -12,6 +12,7 @@ class Button;
 class CanvasGroup;
 class SkeletonGraphic;
 class GameObject;
+class Image;
 class Text;
 }  // namespace platform
 
@@ -25,6 +26,9 @@ class MainGameUI : public platform::Behaviour {
   // Reset by the touch area on every press; nothing reads them.
   static inline bool IsClickBall = false;
   static inline int upNum = 0;
+  // Bonus time runs: from the full rainbow meter until its countdown ends. The cells, refills and
+  // holes pay and refill differently while it is set.
+  static inline bool Isjili = false;
 
   platform::Ref<platform::CanvasGroup> cg;
   // Kept hidden by the screen hub until the rewards gate opens.
@@ -42,6 +46,8 @@ class MainGameUI : public platform::Behaviour {
   platform::Ref<platform::Button> freite_btn;
   platform::Ref<platform::Button> NiuDan_btn;
   // The coin and money cash-out tip bubbles (inactive until shown) and the money tip's text.
+  // The bonus meter's ball image: rainbow icons fly to it.
+  platform::Ref<platform::Image> jiliball_img;
   platform::Ref<platform::GameObject> coinsTips;
   platform::Ref<platform::GameObject> moneyTips;
   platform::Ref<platform::Text> txtMoneyCountOutTip;
@@ -55,6 +61,10 @@ class MainGameUI : public platform::Behaviour {
   int ShowAddBallTimes = 0;
   // A ball was dropped in this run.
   bool isUseBall = false;
+
+  // Moves the bonus meter on by `num` rainbows.
+  void SliderUpdate(int num);
+  int sliderProgress() const { return sliderProgress_; }
 
   // Blocks rays and shows at once.
   void Show();
@@ -103,6 +113,7 @@ class MainGameUI : public platform::Behaviour {
   void OnApplicationQuit() override;
 
  private:
+  int sliderProgress_ = 0;
   platform::Routine FirstGuide();
   void WriteBall();
   void BindClick(platform::Button* button, void (MainGameUI::*handler)());

@@ -1,0 +1,7 @@
+#include "board/CashSwitchScene.h"
+
+namespace Plonq {
+
+void CashSwitchScene::Build(platform::Scene&, UIManager*) {}
+
+}  // namespace Plonq
