@@ -67,6 +67,8 @@ class Behaviour : public Component {
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
   bool wantsFrameCalls() const { return frameCalls_; }
+  // OnEnable ran and OnDisable has not: enabled, active in the hierarchy and woken.
+  bool onEnableCalled() const { return onEnableCalled_; }
 
  protected:
   // For behaviours that never use FixedUpdate, Update or LateUpdate (physics

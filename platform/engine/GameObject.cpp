@@ -57,6 +57,7 @@ void GameObject::ApplyActive(bool nowActive) {
 void GameObject::Attach(std::shared_ptr<Component> c) {
   c->go_ = this;
   components_.push_back(c);
+  ForgetLookups();
   Component* raw = c.get();
   raw->OnAttached();
   if (auto* b = dynamic_cast<Behaviour*>(raw)) {

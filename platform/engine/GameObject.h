@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -44,12 +45,22 @@ class GameObject : public Object {
     return raw;
   }
 
+  // Lookups are remembered per type (misses too) until the object's component set changes: the UI
+  // walks ask every object for the same few types each frame, and dynamic_cast is not cheap.
   template <class T>
   T* GetComponent() const {
+    const void* key = LookupKey<T>();
+    for (const auto& [k, found] : lookups_)
+      if (k == key) return static_cast<T*>(found);
+    T* found = nullptr;
     for (auto& c : components_)
       if (!c->destroyRequested())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+          found = t;
+          break;
+        }
+    lookups_.emplace_back(key, found);
+    return found;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -94,6 +105,13 @@ class GameObject : public Object {
     for (Transform* ch : transform_.children())
       ch->gameObject().CollectInChildren<T>(out, includeInactive);
   }
+  template <class T>
+  static const void* LookupKey() {
+    static const char key = 0;
+    return &key;
+  }
+  // Called whenever a component is attached, marked for destruction or removed.
+  void ForgetLookups() const { lookups_.clear(); }
   void Attach(std::shared_ptr<Component> c);
   // Runs enable or disable calls when the effective active state changed.
   void OnHierarchyActiveMaybeChanged(bool wasActive);
@@ -107,6 +125,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool awake_ = false;  // true once the scene has woken it (its components may wake)
   std::vector<std::shared_ptr<Component>> components_;
+  mutable std::vector<std::pair<const void*, void*>> lookups_;
 };
 
 }  // namespace platform

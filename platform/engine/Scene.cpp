@@ -124,9 +124,11 @@ void Scene::RunStarts() {
 }
 
 // Started, enabled and not doomed: an object destroyed in this frame acts no more.
+// The enable flag follows the object's active state in the hierarchy (the engine enables and
+// disables behaviours as objects are activated), so no walk up the parents is needed per call.
 static bool Runnable(const Behaviour* b) {
-  return b->wantsFrameCalls() && b->started() && b->enabled() && !b->destroyRequested() &&
-         !b->gameObject().destroyRequested() && b->isActiveAndEnabled();
+  return b->wantsFrameCalls() && b->started() && b->onEnableCalled() && !b->destroyRequested() &&
+         !b->gameObject().destroyRequested();
 }
 
 void Scene::RunFixedUpdate() {
@@ -201,6 +203,7 @@ void Scene::Destroy(GameObject* go) {
 void Scene::Destroy(Component* c) {
   if (!c || c->destroyRequested_) return;
   c->destroyRequested_ = true;
+  c->gameObject().ForgetLookups();
   pendingDestroy_.push_back(Ref<Object>(c));
 }
 
@@ -234,6 +237,7 @@ void Scene::DestroyNow(GameObject* go) {
       }
     }
     for (auto& c : g->components_) c->destroyed_ = c->destroyRequested_ = true;
+    g->ForgetLookups();
     g->destroyed_ = true;
   }
   go->transform_.Detach();
@@ -268,7 +272,8 @@ void Scene::FlushDestroys() {
   behavioursDirty_ = false;
   std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed_; });
   for (auto& go : objects_)
-    if (!go->destroyed_) std::erase_if(go->components_, [](auto& c) { return c->destroyed_; });
+    if (!go->destroyed_ && std::erase_if(go->components_, [](auto& c) { return c->destroyed_; }) > 0)
+      go->ForgetLookups();
   // Keep the last references until every list has let go of the raw pointers.
   std::vector<std::shared_ptr<GameObject>> dead;
   std::erase_if(objects_, [&](auto& go) {
