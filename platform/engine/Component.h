@@ -40,9 +40,12 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The three per-frame calls. Most behaviours (graphics, shapes, layout pieces) use none of them;
+  // the default bodies tell the engine so on their first call and are not called again. An
+  // override therefore never calls these base versions.
+  virtual void FixedUpdate() { unusedCalls_ |= kFixedCall; }
+  virtual void Update() { unusedCalls_ |= kUpdateCall; }
+  virtual void LateUpdate() { unusedCalls_ |= kLateCall; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -67,6 +70,9 @@ class Behaviour : public Component {
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
   bool wantsFrameCalls() const { return frameCalls_; }
+  static constexpr unsigned kFixedCall = 1, kUpdateCall = 2, kLateCall = 4;
+  // Whether the per-frame pass of that kind still calls this behaviour.
+  bool wantsCall(unsigned kind) const { return frameCalls_ && (unusedCalls_ & kind) == 0; }
   // OnEnable ran and OnDisable has not: enabled, active in the hierarchy and woken.
   bool onEnableCalled() const { return onEnableCalled_; }
 
@@ -79,6 +85,7 @@ class Behaviour : public Component {
   friend class GameObject;
   friend class Scene;
   bool frameCalls_ = true;
+  unsigned unusedCalls_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -126,8 +126,8 @@ void Scene::RunStarts() {
 // Started, enabled and not doomed: an object destroyed in this frame acts no more.
 // The enable flag follows the object's active state in the hierarchy (the engine enables and
 // disables behaviours as objects are activated), so no walk up the parents is needed per call.
-static bool Runnable(const Behaviour* b) {
-  return b->wantsFrameCalls() && b->started() && b->onEnableCalled() && !b->destroyRequested() &&
+static bool Runnable(const Behaviour* b, unsigned kind) {
+  return b->wantsCall(kind) && b->started() && b->onEnableCalled() && !b->destroyRequested() &&
          !b->gameObject().destroyRequested();
 }
 
@@ -135,7 +135,7 @@ void Scene::RunFixedUpdate() {
   size_t n = behaviours_.size();
   for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
-    if (!Runnable(b)) continue;
+    if (!Runnable(b, Behaviour::kFixedCall)) continue;
     SafeCall(b, "FixedUpdate", [b] { b->FixedUpdate(); });
   }
 }
@@ -144,7 +144,7 @@ void Scene::RunUpdate() {
   size_t n = behaviours_.size();
   for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
-    if (!Runnable(b)) continue;
+    if (!Runnable(b, Behaviour::kUpdateCall)) continue;
     SafeCall(b, "Update", [b] { b->Update(); });
   }
 }
@@ -153,7 +153,7 @@ void Scene::RunLateUpdate() {
   size_t n = behaviours_.size();
   for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
-    if (!Runnable(b)) continue;
+    if (!Runnable(b, Behaviour::kLateCall)) continue;
     SafeCall(b, "LateUpdate", [b] { b->LateUpdate(); });
   }
 }
