@@ -73,6 +73,10 @@ int RunGame(const std::vector<std::string>& args) {
   so.scale = opt.scale;
   so.seed = opt.seed;
   so.dataDir = opt.dataDir;
+  so.rewardServer = opt.rewardServer;
+  so.caFile = opt.caFile;
+  // The window's game finds out for itself whether the reward server can be reached.
+  so.probeReachability = true;
 
   GameSession session(so);
   std::string error;

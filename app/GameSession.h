@@ -16,6 +16,11 @@ struct SessionOptions {
   std::string dataDir;    // empty: the XDG data folder
   std::string assetsDir;  // empty: the built-in assets folder
   bool composeScene = true;
+  std::string rewardServer;  // non-empty: both reward server roots point here
+  std::string caFile;        // non-empty: the CA bundle for TLS instead of the system store
+  // Probe the reward server's host each second and set Application::internetReachable from it;
+  // off by default so headless tests keep the value they set.
+  bool probeReachability = false;
 };
 
 // One run of the game: platform services, the engine with its systems, the

@@ -3,6 +3,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "reward_card/sdk/RewardSdkSettings.h"
 
 namespace plonq {
 namespace {
@@ -42,6 +46,9 @@ std::string UsageText() {
          "  --screenshot FILE write a PNG of the last frame to FILE\n"
          "  --scale S         window size factor (default 1: 540x960)\n"
          "  --mute            no sound\n"
+         "  --reward-server URL\n"
+         "                    talk to the reward server at URL (http(s)://host[:port], no trailing slash)\n"
+         "  --ca-file FILE    trust the certificate authorities in FILE (PEM) for TLS\n"
          "  -h, --help        show this help\n"
          "  -v, --version     show the version\n";
 }
@@ -111,6 +118,23 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       std::string v;
       if (!needValue(v) || v.empty()) return fail("option '" + arg + "' needs a path");
       (arg == "--data-dir" ? r.options.dataDir : r.options.screenshot) = v;
+    } else if (arg == "--reward-server") {
+      std::string v;
+      if (!needValue(v) || v.empty()) return fail("option '--reward-server' needs an address");
+      if (!Quenbrook::Sdk::Gift::RewardSdkSettings::IsRootUrl(v)) {
+        return fail(
+            "option '--reward-server' needs an address http(s)://host[:port] without a path or "
+            "trailing slash, not '" +
+            v + "'");
+      }
+      r.options.rewardServer = v;
+    } else if (arg == "--ca-file") {
+      std::string v;
+      if (!needValue(v) || v.empty()) return fail("option '--ca-file' needs a path");
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(v, ec))
+        return fail("option '--ca-file': no such file '" + v + "'");
+      r.options.caFile = v;
     } else {
       return fail("unknown option '" + args[i] + "'");
     }

@@ -17,6 +17,8 @@ struct Options {
   std::string screenshot;
   float scale = 1.0f;
   bool mute = false;
+  std::string rewardServer;  // both reward server roots, "http(s)://host[:port]"
+  std::string caFile;        // certificate authorities for TLS instead of the system store
   bool help = false;
   bool version = false;
 };

@@ -1,5 +1,6 @@
 #include "app/PlatformServices.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/GameSession.h"
@@ -11,10 +12,12 @@
 #include "platform/engine/Log.h"
 #include "platform/localization/Localization.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/Reachability.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/resources/AssetStore.h"
 #include "platform/sdk/SdkServices.h"
+#include "reward_card/sdk/RewardSdkSettings.h"
 
 namespace plonq {
 namespace {
@@ -25,6 +28,24 @@ class HttpPump : public platform::EngineSystem {
   int order() const override { return -100; }
   void PollServices(platform::Engine&) override {
     if (auto* http = platform::Context::Get<platform::HttpClient>()) http->Poll();
+  }
+};
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Keeps Application::internetReachable() following whether the reward server's host answers,
+// so the reward SDK waits while it is down and finds it when it comes up. The probe runs on its
+// own thread; this only reads its last answer.
+class ReachabilityPump : public platform::EngineSystem {
+ public:
+  int order() const override { return -90; }
+  void PollServices(platform::Engine&) override {
+    auto* reach = platform::Context::Get<platform::Reachability>();
+    if (!reach) return;
+    reach->Refresh(SteadySeconds());
+    platform::Application::setInternetReachable(reach->reachable());
   }
 };
 
@@ -51,8 +72,27 @@ void InstallPlatformServices(platform::Engine& engine, const SessionOptions& opt
   assets->LoadCatalog();
   assets->Attach(engine);
 
-  Context::Set<HttpClient>(std::make_unique<HttpClient>());
+  using Quenbrook::Sdk::Gift::RewardSdkSettings;
+  if (!options.rewardServer.empty()) RewardSdkSettings::OverrideRoot(options.rewardServer);
+  auto* http = Context::Set<HttpClient>(std::make_unique<HttpClient>());
+  if (!options.caFile.empty()) {
+    Log::Info("TLS trusts the certificate authorities in " + options.caFile);
+    http->SetCaFile(options.caFile);
+  }
   engine.AddSystem(Context::Set<HttpPump>(std::make_unique<HttpPump>()));
+
+  if (options.probeReachability) {
+    auto* reach = Context::Set<Reachability>(std::make_unique<Reachability>());
+    // Both roots are the same server when overridden; otherwise the default region's.
+    if (auto target = Reachability::TargetOf(RewardSdkSettings::Get().rootFo)) {
+      reach->SetTarget(target->first, target->second);
+      // The first answer is usually in before the reward SDK first asks, a few frames from now.
+      reach->Refresh(SteadySeconds());
+    } else {
+      Log::Warning("no reward server address to probe; the reward features stay off");
+    }
+    engine.AddSystem(Context::Set<ReachabilityPump>(std::make_unique<ReachabilityPump>()));
+  }
 
   SdkServices::Install(engine);
 

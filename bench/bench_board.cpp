@@ -1,6 +1,6 @@
 // One board frame of the real game (logic, physics, tweens, headless render)
 // with 30 balls in flight, beside raw Box2D stepping the same bodies among the
-// same pegs, both built from assets/scene/board.json. Each frame holds exactly
+// same cells, both built from assets/scene/board.json. Each frame holds exactly
 // one fixed step, so the two times compare directly; the last line prints the
 // ratio (the aim is 1.3 or below).
 #include <benchmark/benchmark.h>
@@ -40,9 +40,10 @@ struct BoardValues {
   b2Vec2 gravity{0, -20};
   int velocityIterations = 8, positionIterations = 3;
   float ballRadius = 0.24f, ballBounce = 0.25f, ballFriction = 0.05f, ballDensity = 1;
-  int pegRows = 9, pegColumns = 8;
-  float pegTop = 6, rowGap = 1.45f, columnGap = 1.2f, pegRadius = 0.13f, pegBounce = 0.3f,
-        pegFriction = 0.05f;
+  // The cells' centres; every cell is a circle of radius 0.3 (empty cells too: the raw side
+  // never empties them, which if anything makes it the busier of the two).
+  std::vector<b2Vec2> cells;
+  float columnGap = 1.2f, cellRadius = 0.3f, cellBounce = 0.3f, cellFriction = 0.05f;
   float wallHalfWidth = 5.06f, wallThickness = 1, wallHeight = 40, wallBounce = 0.3f;
   float dropY = 10;  // one unit above the top edge of an 18-unit-tall view centred on 0
 
@@ -68,15 +69,20 @@ struct BoardValues {
     v.ballBounce = num(b, "bounciness", v.ballBounce);
     v.ballFriction = num(b, "friction", v.ballFriction);
     v.ballDensity = num(b, "density", v.ballDensity);
-    const json& p = cfg.value("pegs", json::object());
-    v.pegRows = num(p, "rows", v.pegRows);
-    v.pegColumns = num(p, "columns", v.pegColumns);
-    v.pegTop = num(p, "top", v.pegTop);
-    v.rowGap = num(p, "rowGap", v.rowGap);
+    const json& p = cfg.value("cells", json::object());
     v.columnGap = num(p, "columnGap", v.columnGap);
-    v.pegRadius = num(p, "radius", v.pegRadius);
-    v.pegBounce = num(p, "bounciness", v.pegBounce);
-    v.pegFriction = num(p, "friction", v.pegFriction);
+    v.cellBounce = num(p, "bounciness", v.cellBounce);
+    v.cellFriction = num(p, "friction", v.cellFriction);
+    if (p.contains("areas") && p["areas"].is_array())
+      for (const json& area : p["areas"]) {
+        if (!area.is_object() || !area.contains("rows") || !area["rows"].is_array()) continue;
+        for (const json& row : area["rows"]) {
+          const int n = num(row, "columns", 0);
+          const float y = num(row, "y", 0.0f);
+          const float x0 = -0.5f * static_cast<float>(n - 1) * v.columnGap;
+          for (int c = 0; c < n; ++c) v.cells.push_back({x0 + static_cast<float>(c) * v.columnGap, y});
+        }
+      }
     const json& w = cfg.value("walls", json::object());
     v.wallHalfWidth = num(w, "halfWidth", v.wallHalfWidth);
     v.wallThickness = num(w, "thickness", v.wallThickness);
@@ -109,21 +115,16 @@ struct RawBoard {
 
   RawBoard() {
     drops.halfWidth = v.wallHalfWidth - 0.5f;
-    b2CircleShape peg;
-    peg.m_radius = v.pegRadius;
+    b2CircleShape cell;
+    cell.m_radius = v.cellRadius;
     b2FixtureDef pf;
-    pf.shape = &peg;
-    pf.friction = v.pegFriction;
-    pf.restitution = v.pegBounce;
-    for (int r = 0; r < v.pegRows; ++r) {
-      const int n = r % 2 == 1 ? v.pegColumns - 1 : v.pegColumns;
-      const float x0 = -0.5f * static_cast<float>(n - 1) * v.columnGap;
-      for (int c = 0; c < n; ++c) {
-        b2BodyDef def;
-        def.position.Set(x0 + static_cast<float>(c) * v.columnGap,
-                         v.pegTop - static_cast<float>(r) * v.rowGap);
-        world.CreateBody(&def)->CreateFixture(&pf);
-      }
+    pf.shape = &cell;
+    pf.friction = v.cellFriction;
+    pf.restitution = v.cellBounce;
+    for (const b2Vec2& at : v.cells) {
+      b2BodyDef def;
+      def.position = at;
+      world.CreateBody(&def)->CreateFixture(&pf);
     }
     b2PolygonShape wall;
     wall.SetAsBox(v.wallThickness * 0.5f, v.wallHeight * 0.5f);

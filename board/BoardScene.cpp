@@ -14,6 +14,8 @@
 #include "board/GameManager.h"
 #include "board/HolesScene.h"
 #include "board/MainGameUI.h"
+#include "board/ObstacleController.h"
+#include "board/ObstacleManager.h"
 #include "framework/res/BuiltinAssets.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -99,31 +101,128 @@ void BuildWalls(Scene& scene, Transform* board, const json& cfg) {
   }
 }
 
-void BuildPegs(Scene& scene, Transform* board, const json& cfg) {
-  const json p = Obj(cfg, "pegs");
-  const int rows = I(p, "rows", 9), cols = I(p, "columns", 8);
-  const float top = F(p, "top", 6), rowGap = F(p, "rowGap", 1.45f), colGap = F(p, "columnGap", 1.2f);
-  const float radius = F(p, "radius", 0.13f), size = F(p, "size", 0.3f);
-  const std::string look = S(p, "look", "peg");
-  GameObject* root = scene.CreateObject("Pegs", board);
-  for (int r = 0; r < rows; ++r) {
-    // Odd rows sit half a gap across and hold one peg fewer, so no ball falls straight through.
-    const bool odd = r % 2 == 1;
-    const int n = odd ? cols - 1 : cols;
-    const float x0 = -0.5f * static_cast<float>(n - 1) * colGap;
-    for (int c = 0; c < n; ++c) {
-      GameObject* peg = scene.CreateObject("Peg", &root->transform());
-      peg->transform().setPosition(
-          {x0 + static_cast<float>(c) * colGap, top - static_cast<float>(r) * rowGap, 0});
-      auto* col = peg->AddComponent<platform::CircleCollider2D>(radius);
-      col->setBounciness(F(p, "bounciness", 0.3f));
-      col->setFriction(F(p, "friction", 0.05f));
-      auto* sr = peg->AddComponent<platform::SpriteRenderer>();
-      sr->setSprite(look);
-      sr->setSize({size, size});
-      sr->setSortingOrder(I(p, "sortingOrder", 10));
+// One cell: its sprite and circle, the light on child 0 and the blast object "boomEffect1".
+ObstacleController* BuildCell(Scene& scene, Transform* row, const json& c, Vec2 at, int order) {
+  GameObject* go = scene.CreateObject("Obstacle", row);
+  go->transform().setPosition({at.x, at.y, 0});
+  auto* sr = go->AddComponent<platform::SpriteRenderer>();
+  const float size = F(c, "size", 0.62f);
+  sr->setSize({size, size});
+  sr->setSortingOrder(order);
+  auto* col = go->AddComponent<platform::CircleCollider2D>(0.3f);
+  col->setBounciness(F(c, "bounciness", 0.3f));
+  col->setFriction(F(c, "friction", 0.05f));
+
+  GameObject* light = scene.CreateObject("light", &go->transform());
+  auto* lsr = light->AddComponent<platform::SpriteRenderer>();
+  lsr->setSprite(S(c, "lightLook", "cell_light"));
+  const float lightSize = F(c, "lightSize", 1.0f);
+  lsr->setSize({lightSize, lightSize});
+  lsr->setSortingOrder(order - 1);
+  lsr->setEnabled(false);
+
+  GameObject* blast = scene.CreateObject("boomEffect1", &go->transform());
+  auto* bsr = blast->AddComponent<platform::SpriteRenderer>();
+  bsr->setSprite(S(c, "blastLook", "cell_blast"));
+  const float blastSize = F(c, "blastSize", 4.0f);
+  bsr->setSize({blastSize, blastSize});
+  bsr->setSortingOrder(order + 2);
+  blast->SetActive(false);
+
+  return go->AddComponent<ObstacleController>();
+}
+
+bool Listed(const json& row, std::string_view key, int index) {
+  const json* list = JsonRead::Find(row, key);
+  if (!list || !list->is_array()) return false;
+  for (const json& v : *list)
+    if (v.is_number_integer() && v.get<int>() == index) return true;
+  return false;
+}
+
+ObstacleType TypeOf(const json& v) {
+  if (v.is_number_integer()) return static_cast<ObstacleType>(v.get<int>());
+  static const std::pair<const char*, ObstacleType> names[] = {
+      {"entity", ObstacleType::entity},       {"coin", ObstacleType::coin},
+      {"money", ObstacleType::money},         {"lightCoin", ObstacleType::lightCoin},
+      {"iceMoney", ObstacleType::iceMoney},   {"boom", ObstacleType::boom},
+      {"bigMoney", ObstacleType::bigMoney},   {"bigCoin", ObstacleType::bigCoin},
+      {"count", ObstacleType::count},         {"bigbigMoney", ObstacleType::bigbigMoney},
+      {"rainBow", ObstacleType::rainBow}};
+  if (v.is_string())
+    for (const auto& [name, t] : names)
+      if (v.get<std::string>() == name) return t;
+  return ObstacleType::empty;
+}
+
+// The board's cells replace plain pegs: the manager's children are the three areas, each area's
+// children its rows, each row's children its cells. Rows alternate their column count so no ball
+// falls straight through.
+ObstacleManager* BuildCells(Scene& scene, Transform* board, const json& cfg) {
+  Scene::BuildScope build(scene);
+  const json c = Obj(cfg, "cells");
+  GameObject* root = scene.CreateObject("ObstacleManager", board);
+  const float gap = F(c, "columnGap", 1.2f);
+  const int order = I(c, "sortingOrder", 10);
+  const json* areas = JsonRead::Find(c, "areas");
+  int rowIndex = 0;
+  for (int a = 0; a < 3; ++a) {
+    GameObject* area = scene.CreateObject("Area" + std::to_string(a), &root->transform());
+    if (!areas || !areas->is_array() || static_cast<int>(areas->size()) <= a) continue;
+    const json* rows = JsonRead::Find((*areas)[static_cast<size_t>(a)], "rows");
+    if (!rows || !rows->is_array()) continue;
+    for (const json& row : *rows) {
+      GameObject* rowGo = scene.CreateObject("Row" + std::to_string(rowIndex++), &area->transform());
+      const int n = I(row, "columns", 8);
+      const float y = F(row, "y", 0);
+      const float x0 = -0.5f * static_cast<float>(n - 1) * gap;
+      const bool tagged = JsonRead::Bool(row, "boomObstacle", false);
+      for (int i = 0; i < n; ++i) {
+        const Vec2 at{x0 + static_cast<float>(i) * gap, y};
+        ObstacleController* cell = BuildCell(scene, &rowGo->transform(), c, at, order);
+        cell->dontEntity = Listed(row, "dontEntity", i);
+        cell->isSlotMachineBoomPos = Listed(row, "slotMachineBoomPos", i);
+        if (tagged) cell->gameObject().setTag("BoomObstacle");
+      }
     }
   }
+  auto* mgr = root->AddComponent<ObstacleManager>();
+  if (const json* list = JsonRead::Find(c, "obstacleConfig"); list && list->is_array())
+    for (const json& e : *list) {
+      if (!e.is_object()) continue;
+      const json* type = JsonRead::Find(e, "type");
+      mgr->obstacleConfig.push_back(
+          {type ? TypeOf(*type) : ObstacleType::empty, I(e, "hp", 0), S(e, "sprite", "")});
+    }
+  if (mgr->obstacleConfig.empty())
+    Log::Error("board scene: no cell configuration; every cell stays invisible");
+  mgr->effectOrigin = V2(c, "effectOrigin", {0, 4});
+  return mgr;
+}
+
+// The play field's root: the view switch moves and scales it and shows its base.
+GameObject* BuildQiu(Scene& scene, const json& cfg) {
+  const json q = Obj(cfg, "qiu");
+  GameObject* qiu = scene.CreateObject("Qiu");
+  const Vec2 pos = V2(q, "position", {0, 0});
+  qiu->transform().setPosition({pos.x, pos.y, 0});
+  qiu->transform().setLocalScale({1, 1, 1});
+  const json shanCfg = Obj(q, "shan");
+  GameObject* shan = scene.CreateObject("Shan", &qiu->transform());
+  shan->transform().setLocalPosition({0, F(shanCfg, "y", -6.33f), 0});
+  auto* shanSr = shan->AddComponent<platform::SpriteRenderer>();
+  shanSr->setSprite(S(shanCfg, "look", "board_shan"));
+  shanSr->setSize(V2(shanCfg, "size", {10.2f, 0.36f}));
+  shanSr->setSortingOrder(I(shanCfg, "sortingOrder", 8));
+  const json baseCfg = Obj(q, "diZuo");
+  GameObject* base = scene.CreateObject("DiZuo", &qiu->transform());
+  base->transform().setLocalPosition({0, F(baseCfg, "y", -7.6f), 0});
+  auto* baseSr = base->AddComponent<platform::SpriteRenderer>();
+  baseSr->setSprite(S(baseCfg, "look", "board_dizuo"));
+  baseSr->setSize(V2(baseCfg, "size", {10.6f, 2.2f}));
+  baseSr->setSortingOrder(I(baseCfg, "sortingOrder", 7));
+  base->SetActive(false);
+  return qiu;
 }
 
 void RegisterBallTemplates(Scene& scene, const json& cfg) {
@@ -326,9 +425,9 @@ BallManager* BoardScene::Build(Scene& scene, UIManager* hub) {
   if (scene.FindObjectsOfType<GameManager>(true).empty())
     scene.CreateObject("GameManager")->AddComponent<GameManager>();
 
-  GameObject* board = scene.CreateObject("Board");
+  GameObject* board = BuildQiu(scene, cfg);
   BuildWalls(scene, &board->transform(), cfg);
-  BuildPegs(scene, &board->transform(), cfg);
+  BuildCells(scene, &board->transform(), cfg);
 
   const json touch = Obj(cfg, "touchArea");
   GameObject* area = scene.CreateObject("TouchArea", &board->transform());

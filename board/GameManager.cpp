@@ -1,22 +1,33 @@
 #include "board/GameManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "common/Summary.h"
+#include "ad_offers/FlyGiftBox.h"
+#include "board/BallManager.h"
 #include "board/BigMoneyMgr.h"
+#include "board/BottomSlotsManager.h"
 #include "board/M_AudioManager.h"
 #include "board/M_CoinParitcle.h"
 #include "board/MainGameUI.h"
+#include "board/ObstacleController.h"
+#include "board/ObstacleManager.h"
 #include "board/ObstacleType.h"
 #include "helpers/event/M_EventManager.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Context.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/net/HttpClient.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/tween/ComponentTweens.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
@@ -24,11 +35,13 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "player_state/DateTime.h"
 #include "player_state/PlayerDataManager.h"
 #include "player_state/PlayerStateHooks.h"
 #include "reward_card/sdk/RewardGiftSDK.h"
 #include "shell/DebugLogPage.h"
+#include "shell/EVENTLOG.h"
 #include "shell/LocMoney.h"
 #include "shell/M_SDK.h"
 #include "shell/UIManager.h"
@@ -48,7 +61,16 @@ void GameManager::Awake() {
   };
 }
 
-void GameManager::Start() { EnsureFlightArea(); }
+void GameManager::Start() {
+  EnsureFlightArea();
+  FindPlayField();
+  onLineTimeLoop = StartRoutine(CalOnLineTime());
+  platform::Application::setTargetFrameRate(60);
+  addOneBallLoop = StartRoutine(SyncAddOneBall());
+  Log::Error("LimitMoney:" + std::to_string(PlayerDataManager::LimitMoney()));
+  CheckOfflineReward();
+  StartZivuvurTimer();
+}
 
 void GameManager::EnsureFlightArea() {
   UIManager* hub = UIManager::ins;
@@ -128,31 +150,359 @@ platform::Routine GameManager::SyncGetServerDateTime() {
   getServerTimeOver = true;
 }
 
+// --- the clock ---
+
+platform::Routine GameManager::CalOnLineTime() {
+  for (;;) {
+    co_await platform::WaitForSeconds{1.0};
+    PlayerDataManager::PowerBallRedeemTime(PlayerDataManager::PowerBallRedeemTime() + 1.0f);
+    PlayerDataManager::DollarRedeemTime(PlayerDataManager::DollarRedeemTime() + 1.0f);
+    PlayerDataManager::CoinRedeemTime(PlayerDataManager::CoinRedeemTime() + 1.0f);
+  }
+}
+
+void GameManager::SyncAddOneBallCd(int32_t value) {
+  syncAddOneBallCd_ = value;
+  auto params = std::make_shared<Zorvy::Helper::Event::M_EventParams>();
+  params->int_param1 = value;
+  Zorvy::Helper::Event::M_EventManager::Instance().DispatchEvent(
+      Zorvy::Helper::Event::M_EventID::ChangeAddBallCd, params);
+}
+
+namespace {
+void ShowBallCountdown(bool shown) {
+  MainGameUI* main = MainGameUI::ins;
+  if (!main && UIManager::ins) main = UIManager::ins->mainGameUI.get();
+  if (platform::Text* cd = main ? main->ballCd.get() : nullptr) cd->gameObject().SetActive(shown);
+}
+}  // namespace
+
+platform::Routine GameManager::SyncAddOneBall() {
+  SyncAddOneBallCd(AddOneBallCd);
+  for (;;) {
+    co_await platform::WaitForSeconds{1.0};
+    if (PlayerDataManager::Ball() >= FreeAddBallMaxTimes) {
+      SyncAddOneBallCd(AddOneBallCd);
+      ShowBallCountdown(false);
+      continue;
+    }
+    ShowBallCountdown(true);
+    SyncAddOneBallCd(syncAddOneBallCd_ - 1);
+    if (syncAddOneBallCd_ <= 0) {
+      AddBall(1, false, "autoAdd");
+      SyncAddOneBallCd(AddOneBallCd);
+    }
+  }
+}
+
+platform::Routine GameManager::ZivUvurTimer() {
+  for (;;) {
+    co_await platform::WaitForSeconds{1.0};
+    PlayerDataManager::CumulativeZivuvurDuration(PlayerDataManager::CumulativeZivuvurDuration() + 1);
+  }
+}
+
+platform::Routine GameManager::PowerBallTimer() {
+  for (;;) {
+    co_await platform::WaitForSeconds{1.0};
+    PlayerDataManager::CumulativePowerballDuration(PlayerDataManager::CumulativePowerballDuration() + 1);
+  }
+}
+
+void GameManager::StartZivuvurTimer() {
+  CloseAllTimer();
+  zivUvurTimer = StartRoutine(ZivUvurTimer());
+}
+
+void GameManager::StartPowerballTimer() {
+  CloseAllTimer();
+  powerBallTimer = StartRoutine(PowerBallTimer());
+}
+
+void GameManager::CloseAllTimer() {
+  CloseZivuvurTimer();
+  ClosePowerballTimer();
+  CloseScratchCardTimer();
+}
+
+void GameManager::CloseZivuvurTimer() {
+  if (zivUvurTimer) StopRoutine(zivUvurTimer);
+  zivUvurTimer = {};
+}
+
+void GameManager::ClosePowerballTimer() {
+  if (powerBallTimer) StopRoutine(powerBallTimer);
+  powerBallTimer = {};
+}
+
+void GameManager::CloseScratchCardTimer() {
+  if (scratchCardTimer) StopRoutine(scratchCardTimer);
+  scratchCardTimer = {};
+}
+
+// --- focus, quit and offline balls ---
+
+void GameManager::SavePauseTime() { PlayerDataManager::PauseTime(DateTime::Now().ToString()); }
+
+void GameManager::OnApplicationFocus(bool focused) {
+  if (focused) {
+    CheckOfflineReward();
+    return;
+  }
+  Log::Error("切换到后台");
+  SavePauseTime();
+}
+
+void GameManager::OnApplicationQuit() {
+  Log::Error("杀进程");
+  SavePauseTime();
+}
+
+void GameManager::CheckOfflineReward() {
+  if (isCheckingOffline || PlayerDataManager::PauseTime().empty()) return;
+  StartRoutine(SyncCheckOfflineReward());
+}
+
+platform::Routine GameManager::SyncCheckOfflineReward() {
+  if (isCheckingOffline) co_return;
+  isCheckingOffline = true;
+  ++offlineChecksStarted_;
+  Log::Error("切换到前台或刚打开游戏");
+  platform::WaitUntil ready{[] { return GameManager::ins != nullptr && M_SDK::ins != nullptr; }};
+  co_await ready;
+
+  const std::string saved = PlayerDataManager::PauseTime();
+  if (std::optional<DateTime> pausedAt = DateTime::Parse(saved)) {
+    // Truncated toward zero: a clock set back gives a negative count and no grant.
+    const int64_t minutes = DateTime::Now().SecondsSince(*pausedAt) / 60;
+    Log::Error("离线分钟数" + std::to_string(minutes));
+    const int32_t balls = PlayerDataManager::Ball();
+    if (minutes >= 1 && balls < FreeAddBallMaxTimes) {
+      const int64_t due = std::min<int64_t>(minutes / 8, FreeAddBallMaxTimes - balls);
+      AddBall(static_cast<int32_t>(due), false, "offLine");
+      M_SDK::EventLog(EVENTLOG::OfflineBalls, "minute", std::to_string(minutes));
+    }
+  } else {
+    // An unreadable value must not keep the check from ever running again.
+    Log::Warning("offline balls: the saved pause time \"" + saved + "\" cannot be read; nothing is granted");
+  }
+  PlayerDataManager::PauseTime(std::string());
+  isCheckingOffline = false;
+}
+
+platform::Routine GameManager::UseServiceTime(std::function<void(bool ok, int64_t time)> callback) {
+  auto reply = std::make_shared<std::optional<platform::HttpResponse>>();
+  platform::HttpClient* http = platform::Context::Get<platform::HttpClient>();
+  if (!http) {
+    Log::Error("board time: no HTTP client in the context");
+    if (callback) callback(false, 0);
+    co_return;
+  }
+  platform::HttpRequest request;
+  request.url = Quenbrook::Sdk::Gift::RewardGiftSDK::GetServerDateTimeUrl();
+  http->Send(std::move(request), [reply](const platform::HttpResponse& r) { *reply = r; });
+  platform::WaitUntil arrived{[reply] { return reply->has_value(); }};
+  co_await arrived;
+  const platform::HttpResponse& r = **reply;
+  if (r.networkError || r.HttpError()) {
+    if (callback) callback(false, 0);
+    co_return;
+  }
+  if (r.status != 200) co_return;
+  std::string why;
+  auto answer = ServerDateTime::FromJson(r.body, &why);
+  if (!answer) {
+    Log::Warning("board time: unreadable answer of the time address (" + why + ")");
+    if (callback) callback(false, 0);
+    co_return;
+  }
+  if (callback) callback(true, answer->time);
+}
+
+// --- the view switch ---
+
+GameManager::ViewParts& GameManager::viewParts() {
+  static ViewParts parts;
+  return parts;
+}
+
 namespace {
 void SetEffectLayerAlpha(float alpha) {
   if (UIManager* hub = UIManager::ins)
     if (platform::CanvasGroup* layer = hub->effectCg.get()) layer->setAlpha(alpha);
 }
+
+void PlayMusic(AUDIOTYPE type) {
+  if (M_AudioManager* audio = M_AudioManager::ins) audio->PlayAudio(type);
+}
+
+platform::Transform* ChildOf(platform::GameObject* go, const char* name) {
+  return go ? go->transform().Find(name) : nullptr;
+}
+
+void ScaleTo(platform::Transform& t, platform::Vec3 scale, float seconds) {
+  platform::Tweens::Kill(t);
+  platform::DOScale(t, scale, seconds);
+}
+
+void ScaleTo(platform::Transform& t, float scale, float seconds) {
+  ScaleTo(t, {scale, scale, scale}, seconds);
+}
+
+// The slot machine's all-to-money effect, when its owner is there.
+void ScaleAllToMoneyFx(float scale) {
+  const auto& part = GameManager::viewParts().allToMoneyFx;
+  if (platform::GameObject* fx = part ? part() : nullptr) ScaleTo(fx->transform(), scale, 0.3f);
+}
+
+// Every ball (the children of the ball pool): frozen and hidden, or back in play.
+void SetBallsInPlay(bool inPlay) {
+  BallManager* balls = BallManager::ins;
+  if (!balls) return;
+  for (platform::Transform* child : balls->transform().children()) {
+    platform::GameObject& go = child->gameObject();
+    if (auto* body = go.GetComponent<platform::Rigidbody2D>())
+      body->setBodyType(inPlay ? platform::RigidbodyType2D::Dynamic : platform::RigidbodyType2D::Kinematic);
+    if (auto* shape = go.GetComponent<platform::Collider2D>()) shape->setEnabled(inPlay);
+    ScaleTo(*child, inPlay ? 1.0f : 0.0f, 0.3f);
+  }
+}
+
+void MoveHoleRow(float localY) {
+  if (BottomSlotsManager* row = BottomSlotsManager::ins) {
+    platform::Tweens::Kill(row->transform());
+    platform::DOLocalMoveY(row->transform(), localY, 0.5f);
+  }
+}
+
+void SetAnalyticsBalances(bool withWood) {
+  nlohmann::json props{{"curCoin", PlayerDataManager::Coin()}, {"curMoney", PlayerDataManager::Money()}};
+  if (withWood) props["curWood"] = PlayerDataManager::GoldWood();
+  M_SDK::TaSetUserProperties(props);
+}
 }  // namespace
+
+void GameManager::FindPlayField() {
+  if (!Qiu) Qiu = gameObject().scene().FindIncludingInactive("Qiu");
+}
+
+void GameManager::setIsJiLi(bool value) {
+  isJili = value;
+  if (!value || !PlayerDataManager::IsFlyBoxGiftOpen()) return;
+  if (FlyGiftBox* box = UIManager::ins ? UIManager::ins->flyGiftBox.get() : nullptr) box->Fly();
+}
+
+void GameManager::LeaveBoard(GameViewType view, bool keepsPrevious, bool autoRun) {
+  // The lottery sets the flag itself, before its own counters.
+  if (view != GameViewType::BlColorBallGame) setIsJiLi(true);
+  if (keepsPrevious) pGameViewType = currentGameViewType;
+  if (viewParts().cancelSlotMachine) viewParts().cancelSlotMachine();
+  currentGameViewType = view;
+  ScaleAllToMoneyFx(0);
+  const bool lottery = view == GameViewType::BlColorBallGame;
+  const bool capsules = view == GameViewType::NiuDan;
+  if (lottery || capsules) PlayMusic(AUDIOTYPE::BlColorBallBGM);
+  if (lottery) {
+    if (viewParts().showLotteryView)
+      viewParts().showLotteryView(autoRun);
+    else if (UIManager::ins)
+      UIManager::ins->ShowBlColorBallGameUI(autoRun);
+  }
+  if (viewParts().hideMainView) viewParts().hideMainView();
+  if (capsules)
+    if (MainGameUI* main = UIManager::ins ? UIManager::ins->mainGameUI.get() : nullptr) main->Hide();
+
+  FindPlayField();
+  if (platform::GameObject* field = Qiu.get()) {
+    platform::Tweens::Kill(field->transform());
+    if (platform::Transform* base = ChildOf(field, "DiZuo")) base->gameObject().SetActive(true);
+    platform::DOScale(field->transform(), 0.696043f, 0.75f);
+    if (platform::Transform* shan = ChildOf(field, "Shan")) {
+      platform::Tweens::Kill(*shan);
+      platform::DOLocalMoveY(*shan, -7.4f, 0.75f);
+    }
+  }
+  for (ObstacleController* cell : ObstacleManager::obstacleList) {
+    if (!cell) continue;
+    if (platform::CircleCollider2D* shape = cell->collisionCircle()) shape->setEnabled(false);
+    ScaleTo(cell->transform(), 0.0f, 0.3f);
+  }
+  SetBallsInPlay(false);
+  MoveHoleRow(-4);
+  if (platform::GameObject* hole = startMachineSlots.get()) ScaleTo(hole->transform(), 0.0f, 0.5f);
+  if (!capsules) SetEffectLayerAlpha(0);
+  if (lottery) StartPowerballTimer();
+}
+
+void GameManager::InBlColorBallGame(const std::string& /*from*/, bool autoRun) {
+  if (currentGameViewType == GameViewType::BlColorBallGame) return;
+  setIsJiLi(true);
+  PlayerDataManager::EnteredBlColorBallGame(true);
+  PlayerDataManager::CarzyBallEnterAll(PlayerDataManager::CarzyBallEnterAll() + 1);
+  SetAnalyticsBalances(true);
+  LeaveBoard(GameViewType::BlColorBallGame, false, autoRun);
+}
+
+void GameManager::EnterFrust() {
+  if (currentGameViewType == GameViewType::Fruit) return;
+  LeaveBoard(GameViewType::Fruit, true, false);
+}
+
+void GameManager::EnterNiuDan() {
+  if (currentGameViewType == GameViewType::NiuDan) return;
+  LeaveBoard(GameViewType::NiuDan, true, false);
+}
 
 void GameManager::InRedeemUI(const std::string& /*from*/, bool /*autoRun*/) {
   if (currentGameViewType == GameViewType::RedeemUI) return;
-  pGameViewType = currentGameViewType;
-  currentGameViewType = GameViewType::RedeemUI;
-  SetEffectLayerAlpha(0);
+  if (UIManager::IsGuaGuaka && viewParts().closeScratchCard) viewParts().closeScratchCard();
+  LeaveBoard(GameViewType::RedeemUI, true, false);
+}
+
+void GameManager::InScratchCardUI(const std::string& /*from*/, bool /*autoRun*/) {
+  if (currentGameViewType == GameViewType::ScratchCard) return;
+  if (viewParts().showScratchCard)
+    viewParts().showScratchCard();
+  else
+    Log::Info("GameManager: the scratch cards are not available yet");
 }
 
 void GameManager::InMainGame() {
   BigMoneyMgr::inBigMoneyUI = false;
   if (currentGameViewType == GameViewType::MainGame) return;
+  isJili = false;
+  SetAnalyticsBalances(false);
+  if (currentGameViewType == GameViewType::BlColorBallGame && viewParts().hideLotteryView)
+    viewParts().hideLotteryView();
   currentGameViewType = GameViewType::MainGame;
-  SetEffectLayerAlpha(1);
-}
+  ScaleAllToMoneyFx(1.7f);
+  PlayMusic(AUDIOTYPE::MainBGM);
+  if (viewParts().showMainView)
+    viewParts().showMainView();
+  else if (UIManager::ins)
+    UIManager::ins->ShowMainGameUI();
 
-void GameManager::InBlColorBallGame(const std::string& /*from*/, bool /*autoRun*/) {
-  if (currentGameViewType == GameViewType::BlColorBallGame) return;
-  currentGameViewType = GameViewType::BlColorBallGame;
-  SetEffectLayerAlpha(0);
+  FindPlayField();
+  if (platform::GameObject* field = Qiu.get()) {
+    ScaleTo(field->transform(), 1.0f, 0.75f);
+    if (platform::Transform* shan = ChildOf(field, "Shan")) {
+      platform::Tweens::Kill(*shan);
+      platform::DOLocalMoveY(*shan, -6.33f, 0.75f);
+    }
+    if (platform::Transform* base = ChildOf(field, "DiZuo")) base->gameObject().SetActive(false);
+  }
+  for (ObstacleController* cell : ObstacleManager::obstacleList) {
+    if (!cell) continue;
+    // An empty cell has nothing to hit: its shape stays off.
+    if (cell->obstacleType() != ObstacleType::empty)
+      if (platform::CircleCollider2D* shape = cell->collisionCircle()) shape->setEnabled(true);
+    ScaleTo(cell->transform(), 1.0f, 0.3f);
+  }
+  SetBallsInPlay(true);
+  MoveHoleRow(0);
+  if (platform::GameObject* hole = startMachineSlots.get()) ScaleTo(hole->transform(), 1.5f, 0.5f);
+  SetEffectLayerAlpha(1);
+  StartZivuvurTimer();
 }
 
 // --- the currency road ---
@@ -215,7 +565,7 @@ void GameManager::CreditCoin(int32_t addValue) {
   PlayerDataManager::Coin(PlayerDataManager::Coin() + addValue);
   RisingText(std::to_string(addValue), HubAnchor(&UIManager::coinsNumTextParent), coinColor, 1);
   Raise(M_EventID::ChangeCoin);
-  // The cash-out hint of the coin counter belongs to the main screen; it shows it on ChangeCoin.
+  if (PlayerDataManager::isShowSignCoinCashOutTip() && MainGameUI::ins) MainGameUI::ins->ShowCoinCashOutTip();
 }
 
 void GameManager::AddCoin(int32_t addValue, const std::string& from) {

@@ -13,6 +13,7 @@
 #include "player_state/ServerDateTime.h"
 
 namespace platform {
+class GameObject;
 class Image;
 class Transform;
 }  // namespace platform
@@ -131,24 +132,105 @@ class GameManager : public platform::Behaviour {
   // getServerTimeOver is set, also starts one GET of the time address (no gate, no retry).
   std::string GetServerDateTime();
 
-  // The current full-screen view, and the one that was current before the redeem view.
+  // --- the clock: one-second loops, play-time timers, offline balls ---
+  // Seconds left until the next refill ball; writing it raises ChangeAddBallCd with the value.
+  int32_t SyncAddOneBallCd() const { return syncAddOneBallCd_; }
+  void SyncAddOneBallCd(int32_t value);
+  // The play-time timers: exactly one runs, the board's while the board is current and the lottery's
+  // while the lottery is. Each starter first stops whichever runs.
+  void StartZivuvurTimer();
+  void StartPowerballTimer();
+  void CloseAllTimer();
+  void CloseZivuvurTimer();
+  void ClosePowerballTimer();
+  void CloseScratchCardTimer();
+  platform::RoutineHandle zivUvurTimer;
+  platform::RoutineHandle powerBallTimer;
+  platform::RoutineHandle scratchCardTimer;  // never started
+  // The endless loops started with the scene: the seconds counters and the ball refill (a test that
+  // counts balls over minutes may stop the refill through its handle).
+  platform::RoutineHandle onLineTimeLoop;
+  platform::RoutineHandle addOneBallLoop;
+  // Grants balls for the time away since PauseTime, unless a check already runs or nothing is saved.
+  void CheckOfflineReward();
+  // An offline check is waiting or granting.
+  bool isCheckingOffline = false;
+  // One GET of the time address: callback(false, 0) on a network or HTTP error, callback(true, time)
+  // on status 200 with a readable answer; any other status calls nothing.
+  platform::Routine UseServiceTime(std::function<void(bool ok, int64_t time)> callback);
+  // Offline checks started in this run.
+  int offlineChecksStarted() const { return offlineChecksStarted_; }
+
+  // --- the view switch ---
+  // The current full-screen view, and the one that was current before the fruits, the capsule
+  // machine or the redeem page was entered (the redeem page goes back to it).
   GameViewType currentGameViewType = GameViewType::MainGame;
   GameViewType pGameViewType = GameViewType::MainGame;
-  // View switches, as far as the screen hub uses them: the current view and the effect layer's
-  // opacity. The board's own hiding and showing comes with the board.
-  void InRedeemUI(const std::string& from, bool autoRun);
+  // A side view is current and the board is suspended: timed cells, bonus time and the gift box
+  // hold still while it is set. Setting it true also starts the gift box's flight when that
+  // feature is on.
+  bool IsJiLi() const { return isJili; }
+  void setIsJiLi(bool value);
+  bool isJili = false;
+  // The board's play field, with the children "Shan" (moved down while suspended) and "DiZuo" (a
+  // base shown while suspended). Found by the name "Qiu" when the scene starts unless set.
+  platform::Ref<platform::GameObject> Qiu;
+  // The moving 777 hole's root (scaled away while suspended, back to 1.5).
+  platform::Ref<platform::GameObject> startMachineSlots;
+
+  // Parts of the view switch whose owners come with later screens. Each step runs its entry when
+  // set; an empty entry is skipped, except where a fallback is named.
+  struct ViewParts {
+    std::function<void()> cancelSlotMachine;
+    // The slot machine's all-to-money effect.
+    std::function<platform::GameObject*()> allToMoneyFx;
+    // The lottery's view; unset, the hub's lottery panel is shown instead.
+    std::function<void(bool autoRun)> showLotteryView;
+    std::function<void()> hideLotteryView;
+    // The board's background view; unset, showing it brings the hub's main screen back.
+    std::function<void()> showMainView;
+    std::function<void()> hideMainView;
+    // The scratch-card page: open it, and close it through its back button.
+    std::function<void()> showScratchCard;
+    std::function<void()> closeScratchCard;
+  };
+  static ViewParts& viewParts();
+
+  // Entering a side view suspends the board; entering the current view again does nothing. `from`
+  // is not used; `autoRun` goes to the lottery only.
+  void InBlColorBallGame(const std::string& from, bool autoRun = false);
+  void EnterFrust();
+  void EnterNiuDan();
+  void InRedeemUI(const std::string& from, bool autoRun = false);
+  // Back to the board; clears the reward dialogs' big-money flag whatever the view.
   void InMainGame();
-  void InBlColorBallGame(const std::string& from, bool autoRun);
+  // Opens the scratch-card page over the board; the current view stays.
+  void InScratchCardUI(const std::string& from, bool autoRun = false);
+  void ZivuvurPause() {}
+  void ZivuvurResume() {}
 
   void Awake() override;
   // Builds the flight area, its dimmer and the ball target on the hub's effect layer when the scene
-  // left them unset.
+  // left them unset; then starts the clock: the seconds counters, the ball refill, the offline check
+  // and the board's play-time timer.
   void Start() override;
   void OnDisable() override;
   void OnDestroy() override;
+  // Saves PauseTime on focus loss and checks the time away on regain; saves it on quit.
+  void OnApplicationFocus(bool focused) override;
+  void OnApplicationQuit() override;
 
  private:
   platform::Routine SyncGetServerDateTime();
+  platform::Routine CalOnLineTime();
+  platform::Routine SyncAddOneBall();
+  platform::Routine ZivUvurTimer();
+  platform::Routine PowerBallTimer();
+  platform::Routine SyncCheckOfflineReward();
+  void SavePauseTime();
+  // The leave-board steps shared by the entering operations.
+  void LeaveBoard(GameViewType view, bool keepsPrevious, bool autoRun);
+  void FindPlayField();
   platform::Routine RearmRedeemHint();
   // The flight area's local point of a world position.
   platform::Vec3 ToFlightSpace(const platform::Transform* target) const;
@@ -160,6 +242,8 @@ class GameManager : public platform::Behaviour {
   void EnsureFlightArea();
 
   bool requesting_ = false;
+  int32_t syncAddOneBallCd_ = AddOneBallCd;
+  int offlineChecksStarted_ = 0;
   int32_t _getJiLiNum = 0;
   int pendingCredits_ = 0;
 };

@@ -134,6 +134,36 @@ void M_CoinParitcle::Launch(int num, Vec3 startPos, Vec3 endPos, const std::stri
   Spray(std::clamp(num, 1, 20), startPos, endPos, img, ease, flytime1, flytime2, scalenum, 0.8f);
 }
 
+void M_CoinParitcle::LaunchRainbow(int num, Vec3 startPos, Vec3 endPos, platform::Ease /*ease*/,
+                                   float flytime1, float flytime2, Action action, float /*scalenum*/) {
+  platform::Ref<M_CoinParitcle> self(this);
+  for (int i = 0; i < num; ++i) {
+    GameObject* icon = CreateEntity(iconRainbow);
+    if (!icon) return;
+    const float d = Random::Range(0.05f, 0.2f);
+    const float t = Random::Range(flytime1, flytime2);
+    platform::Transform& tr = icon->transform();
+    tr.setLocalScale({1, 1, 1});
+    tr.setPosition(startPos);
+    platform::Tweens::Kill(tr);
+    platform::Tweens::Sequence()
+        .Append(platform::DOScale(tr, 3.0f, 0.3f).SetEase(platform::Ease::OutBack))
+        .Append(platform::DOScale(tr, 1.0f, t));
+    platform::Tweens::Sequence()
+        .Append(platform::DOBlendableMoveBy(tr, {0, -90, 0}, 0.2f).SetEase(platform::Ease::OutSine))
+        .Append(platform::DOBlendableMoveBy(tr, {0, 60, 0}, 0.1f).SetEase(platform::Ease::OutSine))
+        .AppendInterval(0.1f)
+        .Append(platform::DOMove(tr, endPos, t));
+    platform::Ref<GameObject> handle(icon);
+    auto* group = icon->GetComponent<platform::CanvasGroup>();
+    if (group) group->setAlpha(1);
+    platform::DOFade(group, 0.8f, t).SetDelay(d + 0.5f).OnComplete([self, handle, action] {
+      if (M_CoinParitcle* owner = self.get()) owner->DestroyEntity(handle.get());
+      if (action) action();
+    });
+  }
+}
+
 void M_CoinParitcle::DirectFlyIcon(int num, Vec3 /*startPos*/, Vec3 endPos, float flyTime, float intervalTime,
                                    Action stepAction, Action finishAction) {
   if (num <= 0) {

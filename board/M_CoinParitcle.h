@@ -61,6 +61,12 @@ class M_CoinParitcle : public platform::Behaviour {
   // The same spray with the picture `img`.
   void Launch(int num, platform::Vec3 startPos, platform::Vec3 endPos, const std::string& img, bool isShake,
               platform::Ease ease, float flytime1, float flytime2, Action action = {}, float scalenum = 1);
+  // Rainbow icons: each grows to 3 and back, dips and rises, then flies to endPos in flytime1..2 s;
+  // `action` runs after each has landed and gone back to its pool. Nothing for num <= 0.
+  void LaunchRainbow(int num, platform::Vec3 startPos, platform::Vec3 endPos, platform::Ease ease,
+                     float flytime1, float flytime2, Action action = {}, float scalenum = 1);
+  std::string iconRainbow = "icon_rainbow";
+
   // `num` money icons leave this object's position one every intervalTime s (after 0.5 s) and fly to
   // endPos in flyTime s. Every arrival but the last runs stepAction; the last runs finishAction.
   void DirectFlyIcon(int num, platform::Vec3 startPos, platform::Vec3 endPos, float flyTime,

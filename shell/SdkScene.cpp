@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "reward_card/sdk/RewardGiftSDK.h"
 #include "shell/AttributionStarter.h"
 #include "shell/M_SDK.h"
 #include "shell/SdkKeys.h"
@@ -11,6 +12,10 @@ namespace Plonq {
 
 void SdkScene::Build(platform::Scene& scene) {
   const SdkKeys& keys = SdkKeys::Get();
+
+  // The reward service first: M_SDK's start initialises it.
+  scene.CreateObject("RewardGiftSDK")->AddComponent<Quenbrook::Sdk::Gift::RewardGiftSDK>()->country =
+      Quenbrook::Sdk::Gift::Country::Foreign;
 
   auto* ta = scene.CreateObject("TaSetting")->AddComponent<TaSetting>();
   ta->bundleId = keys.analyticsBundleId;

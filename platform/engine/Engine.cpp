@@ -77,6 +77,7 @@ void Engine::Step(double realSeconds) {
   auto systems = SortedSystems();
   // 1. Events and input.
   for (auto* s : systems) s->PollEvents(*this);
+  Keyboard::TurnOver();
   while (!pointerQueue_.empty()) {
     PointerEvent e = pointerQueue_.front();
     pointerQueue_.pop_front();

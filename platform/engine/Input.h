@@ -24,6 +24,33 @@ class PointerRouter {
   virtual bool Route(const PointerEvent& e) = 0;
 };
 
+// Keys that went down this frame: the window reports them, the engine turns them over once a frame
+// after its event stage, so GetKeyDown answers true for exactly one frame per press. Keys are
+// lower-case letters and digits as their characters.
+class Keyboard {
+ public:
+  static void PushKeyDown(char key) { pending_().push_back(key); }
+  static bool GetKeyDown(char key) {
+    for (char k : down_())
+      if (k == key) return true;
+    return false;
+  }
+  static void TurnOver() {
+    down_().swap(pending_());
+    pending_().clear();
+  }
+
+ private:
+  static std::vector<char>& pending_() {
+    static std::vector<char> v;
+    return v;
+  }
+  static std::vector<char>& down_() {
+    static std::vector<char> v;
+    return v;
+  }
+};
+
 class GameObject;
 
 // Finds the world objects under a world point, topmost first (physics

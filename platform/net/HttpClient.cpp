@@ -179,6 +179,8 @@ struct HttpClient::Impl {
       return "out of memory";
     }
     if (!HasHeader(request.headers, "Expect") && !Append(t, "Expect:")) return "out of memory";
+    if (request.onlyGivenHeaders && !HasHeader(request.headers, "Accept") && !Append(t, "Accept:"))
+      return "out of memory";
 
     t.easy = curl_easy_init();
     if (!t.easy) return "could not create a transfer";
@@ -204,8 +206,10 @@ struct HttpClient::Impl {
       set(CURLOPT_CAINFO, caFile.c_str());
       set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));  // the file replaces the system store
     }
-    set(CURLOPT_ACCEPT_ENCODING, "");  // every decoder curl has
-    set(CURLOPT_USERAGENT, "plonq/" PLONQ_VERSION);
+    if (!request.onlyGivenHeaders) {
+      set(CURLOPT_ACCEPT_ENCODING, "");  // every decoder curl has
+      set(CURLOPT_USERAGENT, "plonq/" PLONQ_VERSION);
+    }
     set(CURLOPT_HTTPHEADER, t.headerList);
     set(CURLOPT_WRITEFUNCTION, &Impl::OnBody);
     set(CURLOPT_WRITEDATA, static_cast<void*>(&t));

@@ -20,6 +20,10 @@ struct HttpRequest {
   HttpHeaders headers;
   // Raw bytes, sent only with POST. Without a Content-Type header none is sent.
   std::string body;
+  // Send no header of the client's own (no User-Agent, Accept or Accept-Encoding): only `headers`
+  // and what HTTP itself needs (Host, and Content-Length with a body). For peers that check the
+  // exact header set.
+  bool onlyGivenHeaders = false;
   // Whole exchange, including the connection. A value that is not positive falls back to the default.
   double timeoutSeconds = kDefaultTimeoutSeconds;
   double connectTimeoutSeconds = kDefaultConnectTimeoutSeconds;

@@ -212,7 +212,12 @@ void SdlRenderer::Handle(Engine& engine, const SDL_Event& e) {
       TextInput::DeliverText(e.text.text);
       break;
     case SDL_KEYDOWN:
-      if (!TextInput::active()) break;
+      if (!TextInput::active()) {
+        const SDL_Keycode k = e.key.keysym.sym;
+        if (e.key.repeat == 0 && ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)))
+          Keyboard::PushKeyDown(static_cast<char>(k));
+        break;
+      }
       if (e.key.keysym.sym == SDLK_BACKSPACE) TextInput::DeliverBackspace();
       if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) TextInput::DeliverSubmit();
       break;

@@ -6,6 +6,7 @@
 
 #include "common/Summary.h"
 #include "board/BoardScene.h"
+#include "platform/engine/Random.h"
 #include "board/EventTest.h"
 #include "board/EventTriggerListener.h"
 #include "platform/engine/Input.h"
@@ -179,6 +180,8 @@ TEST_F(DropTest, TodayCountWithAMidDayStartKeepsThePresentBallDays) {
 class BoardSceneTest : public BoardTest {};
 
 TEST_F(BoardSceneTest, TapDropsABallThatFallsThroughInThreeToFiveSeconds) {
+  // The cells' types are drawn; a fixed draw keeps the board the same on every run.
+  platform::Random::Seed(3);
   PDM::Ball(20);
   PDM::MainGameGuideProgress(1);
   BallManager* balls = nullptr;
@@ -193,37 +196,48 @@ TEST_F(BoardSceneTest, TapDropsABallThatFallsThroughInThreeToFiveSeconds) {
 
   // Taps where the autoplayer taps, across the board's width. Single falls scatter widely (that is
   // the game); their mean is what the designer sets.
-  int drops = 0;
+  int drops = 0, falls = 0, bounced = 0;
   double total = 0;
   const std::vector<platform::Vec2> taps{{100, 700}, {160, 620}, {230, 800}, {270, 700},
                                          {330, 650}, {390, 780}, {440, 700}, {300, 610}};
+  // The refill would add balls while we count; holes may pay balls too, so each tap is counted
+  // against the stock just before it.
+  GameManager::ins->StopRoutine(GameManager::ins->addOneBallLoop);
   for (const platform::Vec2 tap : taps) {
     const float tapX = tap.x;
+    const int before = PDM::Ball();
     engine.PushPointer({platform::PointerEvent::Type::Down, tap, 0});
     engine.PushPointer({platform::PointerEvent::Type::Up, tap, 0});
     Steps(2);
     ++drops;
     ASSERT_EQ(Active(*balls).size(), 1u) << "the tap at x " << tapX << " did not drop one ball";
-    EXPECT_EQ(PDM::Ball(), 20 - drops);
+    EXPECT_EQ(PDM::Ball(), before - 1);
     GameObject* ball = Active(*balls)[0];
     const float expectX = platform::Camera::main()->ScreenToWorldPoint(tap).x;
     EXPECT_NEAR(ball->transform().position().x, expectX, 0.05f);
 
     double seconds = 0;
-    float lowestX = expectX, highestX = expectX;
+    float lowestX = expectX, highestX = expectX, lastY = ball->transform().position().y;
     while (ball->activeSelf() && seconds < 12) {
+      lastY = ball->transform().position().y;
       engine.Step(1.0 / 60);
       seconds += 1.0 / 60;
       lowestX = std::min(lowestX, ball->transform().position().x);
       highestX = std::max(highestX, ball->transform().position().x);
     }
     EXPECT_FALSE(ball->activeSelf()) << "the ball never left the board";
+    // A bomb cell ends a ball where it touches it; only falls to the bottom tell the fall time.
+    if (lastY > -6.0f) continue;
+    ++falls;
     EXPECT_GE(seconds, 1.5) << "tap x " << tapX;
     EXPECT_LE(seconds, 8.0) << "tap x " << tapX;
     total += seconds;
-    EXPECT_GT(highestX - lowestX, 0.3f) << "the ball did not bounce sideways off the pegs";
+    if (highestX - lowestX > 0.3f) ++bounced;
   }
-  const double mean = total / static_cast<double>(taps.size());
+  ASSERT_GE(falls, 5) << "most balls reach the bottom";
+  // A ball may find a lane of emptied cells; most bounce sideways off the cells.
+  EXPECT_GE(bounced * 2, falls);
+  const double mean = total / static_cast<double>(falls);
   EXPECT_GE(mean, 3.0);
   EXPECT_LE(mean, 5.0);
   EXPECT_EQ(balls->ballPool.size(), 1u) << "each drop reused the ball that left";

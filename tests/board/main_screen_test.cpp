@@ -140,6 +140,22 @@ TEST_F(MainScreenTest, CoinTipPopsAtEachHalfMillionStepWhileTheGateIsOpen) {
   EXPECT_EQ(PDM::TodayShowCashOutTipTimes(), 2);
 }
 
+TEST_F(MainScreenTest, CoinCreditsAskForTheTipOnlyWhileItsSwitchIsOn) {
+  Build();
+  GameManager* gm = game;
+  SetGate(true);
+  Steps(1);
+  GameObject* tip = ui->coinsTips.get();
+  PDM::isShowSignCoinCashOutTip(false);
+  gm->AddCoin(10, "test");
+  EXPECT_FALSE(tip->activeSelf());
+  EXPECT_EQ(PDM::CoinCashOutTipProcess(), 0);
+  PDM::isShowSignCoinCashOutTip(true);
+  gm->AddCoin(10, "test");
+  EXPECT_TRUE(tip->activeSelf());
+  EXPECT_EQ(PDM::CoinCashOutTipProcess(), 1);
+}
+
 TEST_F(MainScreenTest, ARepeatedCoinTipRestartsItsAnimation) {
   Build();
   SetGate(true);

@@ -59,6 +59,8 @@ class CurrencyTest : public ::testing::Test {
     PlayerDataManager::Money(0);
     PlayerDataManager::Ball(0);
     engine.Step(1.0 / 60);
+    // The road's tests count every ball; the once-every-5-s refill would add its own.
+    gm->StopRoutine(gm->addOneBallLoop);
   }
   ~CurrencyTest() override {
     engine.scene().Clear();

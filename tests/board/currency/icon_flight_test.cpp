@@ -89,6 +89,20 @@ TEST_F(CurrencyTest, DirectFlyIconRunsStepsThenTheFinish) {
   }
 }
 
+TEST_F(CurrencyTest, RainbowIconsRunTheirActionOnlyAfterLanding) {
+  int landed = 0;
+  flights->LaunchRainbow(2, {0, 0}, {200, 400}, platform::Ease::Linear, 0.5f, 0.6f, [&] { ++landed; });
+  EXPECT_EQ(flights->flyingCount(), 2);
+  RunFor(0.5f);
+  EXPECT_EQ(landed, 0) << "the meter moves on arrival, not at launch";
+  RunFor(1.5f);
+  EXPECT_EQ(landed, 2);
+  EXPECT_EQ(flights->flyingCount(), 0);
+  flights->LaunchRainbow(0, {0, 0}, {200, 400}, platform::Ease::Linear, 0.5f, 0.6f, [&] { ++landed; });
+  RunFor(2);
+  EXPECT_EQ(landed, 2) << "no icons, no action";
+}
+
 TEST_F(CurrencyTest, CurvedBurstClampsItsCountAndCallsBackOnce) {
   flights->MinIcon = 3;
   flights->MaxIcon = 12;

@@ -97,3 +97,30 @@ TEST(LoopTest, OneFrameRunsItsStagesInOrder) {
 }
 
 }  // namespace
+
+namespace platform {
+namespace {
+
+TEST(LoopTest, AKeyIsDownForExactlyTheFrameAfterItsPress) {
+  Engine engine;
+  int seen = 0;
+  struct Probe : Behaviour {
+    int* seen = nullptr;
+    void Update() override {
+      if (Keyboard::GetKeyDown('b')) ++*seen;
+    }
+  };
+  engine.scene().CreateObject("probe")->AddComponent<Probe>()->seen = &seen;
+  engine.Step(1.0 / 60);
+  Keyboard::PushKeyDown('b');
+  EXPECT_FALSE(Keyboard::GetKeyDown('b')) << "not before the frame takes it";
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(seen, 1);
+  engine.Step(1.0 / 60);
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(seen, 1) << "one press, one frame";
+  EXPECT_FALSE(Keyboard::GetKeyDown('x'));
+}
+
+}  // namespace
+}  // namespace platform

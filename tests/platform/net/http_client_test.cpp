@@ -491,6 +491,25 @@ TEST_F(HttpClientWireTest, HeadersGoOutInTheGivenOrderAndTheBodyRaw) {
   EXPECT_EQ(req.body, std::string("a\0b", 3));
 }
 
+TEST_F(HttpClientWireTest, OnlyGivenHeadersLeavesOutTheClientsOwn) {
+  HttpRequest post;
+  post.method = HttpMethod::Post;
+  post.url = capture_.Url("/v2/user");
+  post.headers = {{"X-Requested-With", "app"}, {"Content-Type", "application/json"}};
+  post.body = "abc";
+  post.onlyGivenHeaders = true;
+  const HttpResponse r = Fetch(client_, post);
+  ASSERT_TRUE(r.Ok()) << r.error;
+  const auto requests = capture_.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  std::vector<std::string> names;
+  for (size_t i = 1; i < requests[0].lines.size(); ++i) {
+    const std::string& line = requests[0].lines[i];
+    if (const auto colon = line.find(':'); colon != std::string::npos) names.push_back(line.substr(0, colon));
+  }
+  EXPECT_THAT(names, ElementsAre("Host", "X-Requested-With", "Content-Type", "Content-Length"));
+}
+
 TEST_F(HttpClientWireTest, GetSendsNoBody) {
   HttpRequest get = Get(capture_.Url("/scores?page=2"));
   get.body = "ignored";

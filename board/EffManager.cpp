@@ -1,0 +1,147 @@
+#include "board/EffManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "board/PoolManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Transform.h"
+#include "platform/tween/TransformTweens.h"
+
+namespace Plonq {
+namespace {
+
+float FlightTime(platform::Vec3 from, platform::Vec3 to, float speed) {
+  if (speed <= 0) {
+    platform::Log::Warning("EffManager: a flight speed of 0 or less; the icon jumps to its target");
+    return 0;
+  }
+  return platform::Vec3::Distance(from, to) / speed;
+}
+
+}  // namespace
+
+void EffManager::Awake() {
+  ins = this;
+  selfTrans = &transform();
+}
+
+void EffManager::OnDestroy() {
+  if (ins == this) ins = nullptr;
+}
+
+platform::GameObject* EffManager::Spawn(EffType type) {
+  poolManager = PoolManager::ins;
+  if (!poolManager) {
+    platform::Log::Error("EffManager: no pools");
+    return nullptr;
+  }
+  switch (type) {
+    case EffType::Ball:
+      return poolManager->CreateEffBall(selfTrans);
+    case EffType::Coin:
+      return poolManager->CreateEffCoin(selfTrans);
+    case EffType::Money:
+      return poolManager->CreateEffMoney(selfTrans);
+    case EffType::Wood:
+      return poolManager->CreateEffGoldWood(selfTrans);
+    default:
+      platform::Log::Error("EffManager: no flight for effect type " + std::to_string(static_cast<int>(type)));
+      return nullptr;
+  }
+}
+
+void EffManager::Return(EffType type, platform::GameObject* go) {
+  if (!go) return;
+  poolManager = PoolManager::ins;
+  if (!poolManager) {
+    go->scene().Destroy(go);
+    return;
+  }
+  switch (type) {
+    case EffType::Ball:
+      poolManager->DestroyEffBall(go);
+      break;
+    case EffType::Coin:
+      poolManager->DestroyEffCoin(go);
+      break;
+    case EffType::Money:
+      poolManager->DestroyEffMoney(go);
+      break;
+    case EffType::Wood:
+      poolManager->DestroyEffGoldWood(go);
+      break;
+    default:
+      go->scene().Destroy(go);
+      break;
+  }
+}
+
+void EffManager::ObjFlyToTargetAni(EffType effType, float rangex, float rangey, platform::Vec3 target,
+                                   float speed, float delelTime, Action action, Action action1,
+                                   float /*scaleRatio1*/, float scaleRatio4) {
+  if (!selfTrans) selfTrans = &transform();
+  const platform::Vec3 start{platform::Random::Range(-rangex, rangex),
+                             platform::Random::Range(-rangey, rangey), 0};
+  platform::GameObject* icon = Spawn(effType);
+  if (!icon) {
+    if (action) action();
+    return;
+  }
+  const float flight = FlightTime(start, target, speed);
+  platform::Transform& t = icon->transform();
+  t.setLocalPosition(start);
+  t.setLocalScale({0, 0, 0});
+  platform::Ref<EffManager> self(this);
+  platform::Ref<platform::GameObject> held(icon);
+  platform::DOScale(t, 1, 0.6f).SetEase(effectAniCurve).OnComplete([=] {
+    platform::GameObject* go = held.get();
+    if (!go) return;
+    platform::DOLocalMove(go->transform(), target, flight)
+        .SetEase(platform::Ease::Linear)
+        .SetDelay(delelTime)
+        .OnStart([held, flight, scaleRatio4, action1] {
+          if (platform::GameObject* g = held.get()) platform::DOScale(g->transform(), scaleRatio4, flight);
+          if (action1) action1();
+        })
+        .OnComplete([self, held, effType, action] {
+          if (EffManager* m = self.get()) m->Return(effType, held.get());
+          if (action) action();
+        });
+  });
+}
+
+void EffManager::RowFlight(EffType type, platform::Vec3 originPos, platform::Vec3 targetPos, float speed,
+                           Action action, float invokeTime) {
+  if (!selfTrans) selfTrans = &transform();
+  platform::GameObject* icon = Spawn(type);
+  if (!icon) {
+    if (action) action();
+    return;
+  }
+  icon->transform().setLocalPosition(originPos);
+  platform::Ref<EffManager> self(this);
+  platform::Ref<platform::GameObject> held(icon);
+  platform::DOLocalMove(icon->transform(), targetPos, FlightTime(originPos, targetPos, speed))
+      .SetEase(platform::Ease::Linear)
+      .SetDelay(invokeTime)
+      .OnComplete([self, held, type, action] {
+        if (action) action();
+        if (EffManager* m = self.get()) m->Return(type, held.get());
+      });
+}
+
+void EffManager::EffBallRowObjToTargetAni(platform::Vec3 originPos, platform::Vec3 targetPos, float speed,
+                                          Action action, float invokeTime) {
+  RowFlight(EffType::Ball, originPos, targetPos, speed, std::move(action), invokeTime);
+}
+
+void EffManager::EffCoinRowObjToTargetAni(platform::Vec3 originPos, platform::Vec3 targetPos, float speed,
+                                          Action action, float invokeTime) {
+  RowFlight(EffType::Coin, originPos, targetPos, speed, std::move(action), invokeTime);
+}
+
+}  // namespace Plonq

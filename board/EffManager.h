@@ -1,0 +1,57 @@
+#pragma once
+#include <functional>
+
+#include "board/EffType.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/tween/AnimationCurve.h"
+
+namespace platform {
+class GameObject;
+class Transform;
+}  // namespace platform
+
+namespace Plonq {
+
+class PoolManager;
+
+// Icons that pop up and fly to a counter, in this object's local space, taken from and handed back
+// to the board's pools. Flies Ball, Coin, Money and Wood only.
+class EffManager : public platform::Behaviour {
+ public:
+  using Action = std::function<void()>;
+
+  static inline EffManager* ins = nullptr;
+  static EffManager* Ins() { return ins; }
+
+  // The pop's growth curve.
+  platform::AnimationCurve effectAniCurve = platform::AnimationCurve::EaseInOut(0, 0, 1, 1);
+  // The pools; taken again at every flight.
+  PoolManager* poolManager = nullptr;
+  // This object's transform; every icon is spawned under it.
+  platform::Transform* selfTrans = nullptr;
+
+  // One icon pops up at a random local point within ±rangex, ±rangey, grows to 1 in 0.6 s, waits
+  // `delelTime` and flies to the local `target` at `speed` units per second while scaling to
+  // `scaleRatio4`. `action1` runs as it sets off, `action` when it arrives. Another type: logged, and
+  // `action` runs at once so the caller's credit still comes.
+  void ObjFlyToTargetAni(EffType effType, float rangex, float rangey, platform::Vec3 target, float speed,
+                         float delelTime, Action action, Action action1, float scaleRatio1,
+                         float scaleRatio4);
+  // One ball (coin) icon moving in a line from `originPos` to `targetPos` after `invokeTime`.
+  void EffBallRowObjToTargetAni(platform::Vec3 originPos, platform::Vec3 targetPos, float speed,
+                                Action action, float invokeTime);
+  void EffCoinRowObjToTargetAni(platform::Vec3 originPos, platform::Vec3 targetPos, float speed,
+                                Action action, float invokeTime);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  platform::GameObject* Spawn(EffType type);
+  void Return(EffType type, platform::GameObject* go);
+  void RowFlight(EffType type, platform::Vec3 originPos, platform::Vec3 targetPos, float speed, Action action,
+                 float invokeTime);
+};
+
+}  // namespace Plonq

@@ -1,0 +1,209 @@
+#include "board/EffManager.h"
+#include "board/PoolManager.h"
+#include "board/UICurrencyCollect.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "tests/board/holes/HolesTestSupport.h"
+
+namespace Plonq::test {
+namespace {
+
+class HoleEffectsTest : public BoardTest {
+ protected:
+  // A pool manager whose eight templates are plain objects.
+  PoolManager* MakePools() {
+    platform::Scene::BuildScope build(scene());
+    for (const char* name :
+         {"T/Hit", "T/Create", "T/Ball", "T/Coin", "T/Money", "T/Wood", "T/Big", "T/Tip"}) {
+      scene().RegisterTemplate(name, [name](platform::Scene& s, platform::Transform* parent) {
+        return s.CreateObject(name, parent);
+      });
+    }
+    auto* p = scene().CreateObject("PoolManager")->AddComponent<PoolManager>();
+    p->aniHitPref = "T/Hit";
+    p->aniCreatePref = "T/Create";
+    p->effBallPref = "T/Ball";
+    p->effCoinPref = "T/Coin";
+    p->effMoneyPref = "T/Money";
+    p->effGoldWoodPref = "T/Wood";
+    p->effBigMoneyPref = "T/Big";
+    return p;
+  }
+};
+
+// Each pooled effect comes back to its own pool: at once, or dt seconds of game time later.
+TEST_F(HoleEffectsTest, PooledEffectsComeBackToTheirPools) {
+  PoolManager* pools = MakePools();
+  platform::GameObject* parent = scene().CreateObject("Parent");
+  struct Case {
+    const char* pool;
+    std::function<platform::GameObject*()> create;
+    std::function<void(platform::GameObject*)> destroy;
+    float delay;
+  };
+  const Case cases[] = {
+      {PoolManager::kPoolEffBall, [&] { return pools->CreateEffBall(&parent->transform()); },
+       [&](platform::GameObject* g) { pools->DestroyEffBall(g); }, 0},
+      {PoolManager::kPoolEffCoin, [&] { return pools->CreateEffCoin(&parent->transform()); },
+       [&](platform::GameObject* g) { pools->DestroyEffCoin(g); }, 0},
+      {PoolManager::kPoolEffMoney, [&] { return pools->CreateEffMoney(&parent->transform()); },
+       [&](platform::GameObject* g) { pools->DestroyEffMoney(g); }, 0},
+      {PoolManager::kPoolEffGoldWood, [&] { return pools->CreateEffGoldWood(&parent->transform()); },
+       [&](platform::GameObject* g) { pools->DestroyEffGoldWood(g); }, 0},
+      {PoolManager::kPoolEffBigMoney, [&] { return pools->CreateEffBigMoney(&parent->transform()); },
+       [&](platform::GameObject* g) { pools->DestroyEffBigMoney(g); }, 0},
+      {PoolManager::kPoolAniHit, [&] { return pools->CreateAniHit(&parent->transform()); },
+       [&](platform::GameObject* g) { pools->DestroyAniHit(g, 1); }, 1},
+      {PoolManager::kPoolAniCreate, [&] { return pools->CreateAniCreate(&parent->transform()); },
+       [&](platform::GameObject* g) { pools->DestroyAniCreate(g, 0.5f); }, 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pool);
+    platform::GameObject* go = c.create();
+    ASSERT_TRUE(go);
+    EXPECT_EQ(go->transform().parent(), &parent->transform());
+    EXPECT_EQ(pools->SpawnedCount(c.pool), 1);
+    c.destroy(go);
+    if (c.delay > 0) {
+      RunFor(c.delay * 0.8);
+      EXPECT_EQ(pools->SpawnedCount(c.pool), 1) << "still out before its time";
+      RunFor(c.delay * 0.4);
+    }
+    EXPECT_EQ(pools->SpawnedCount(c.pool), 0);
+    EXPECT_EQ(pools->AvailableCount(c.pool), 1);
+    // The next create reuses the parked copy.
+    EXPECT_EQ(c.create(), go);
+    c.destroy(go);
+    RunFor(c.delay + 0.1);
+  }
+}
+
+TEST_F(HoleEffectsTest, ACopyHandedToTheWrongPoolIsRefused) {
+  PoolManager* pools = MakePools();
+  platform::GameObject* coin = pools->CreateEffCoin(nullptr);
+  pools->DestroyEffMoney(coin);
+  EXPECT_EQ(pools->SpawnedCount(PoolManager::kPoolEffCoin), 1);
+  EXPECT_EQ(pools->AvailableCount(PoolManager::kPoolEffMoney), 0);
+  EXPECT_FALSE(log.lines().empty());
+  pools->DestroyEffCoin(coin);
+  EXPECT_EQ(pools->SpawnedCount(PoolManager::kPoolEffCoin), 0);
+  // A pool without a template hands out nothing.
+  pools->hitValueTipPref.clear();
+  EXPECT_EQ(pools->CreateHitValueTip(nullptr), nullptr);
+}
+
+// A pop-and-fly icon with no spread starts at the origin of the flight space, sets off after its pop
+// and delay, and is back in its pool when it arrives.
+TEST_F(HoleEffectsTest, FlyToTargetStartsAtTheOriginWithNoSpreadAndReturnsToItsPool) {
+  PoolManager* pools = MakePools();
+  EffManager* eff = nullptr;
+  {
+    platform::Scene::BuildScope build(scene());
+    platform::GameObject* go = scene().CreateObject("EffManager");
+    go->transform().setPosition({5, 5, 0});
+    eff = go->AddComponent<EffManager>();
+  }
+  int set = 0, arrived = 0;
+  eff->ObjFlyToTargetAni(
+      EffType::Coin, 0, 0, {0, 10, 0}, 10, 0.2f, [&] { ++arrived; }, [&] { ++set; }, 1.7f, 1);
+  ASSERT_EQ(eff->transform().children().size(), 1u);
+  platform::Transform* icon = eff->transform().children()[0];
+  EXPECT_EQ(icon->localPosition(), (platform::Vec3{0, 0, 0}));
+  EXPECT_EQ(icon->localScale().x, 0);
+  RunFor(0.7);
+  EXPECT_EQ(set, 0) << "the delay runs after the pop";
+  EXPECT_EQ(pools->SpawnedCount(PoolManager::kPoolEffCoin), 1);
+  RunFor(0.2);
+  EXPECT_EQ(set, 1);
+  EXPECT_EQ(arrived, 0);
+  RunFor(1.0);  // 10 units at 10 per second
+  EXPECT_EQ(arrived, 1);
+  EXPECT_EQ(pools->SpawnedCount(PoolManager::kPoolEffCoin), 0);
+
+  // Types without a flight still run the caller's completion.
+  log.Clear();
+  eff->ObjFlyToTargetAni(
+      EffType::Sphora, 0, 0, {0, 1, 0}, 10, 0, [&] { ++arrived; }, {}, 1, 1);
+  EXPECT_EQ(arrived, 2);
+  EXPECT_FALSE(log.lines().empty());
+
+  eff->EffBallRowObjToTargetAni(
+      {0, 0, 0}, {3, 4, 0}, 5, [&] { ++arrived; }, 0);
+  EXPECT_EQ(pools->SpawnedCount(PoolManager::kPoolEffBall), 1);
+  RunFor(1.1);
+  EXPECT_EQ(arrived, 3);
+  EXPECT_EQ(pools->SpawnedCount(PoolManager::kPoolEffBall), 0);
+}
+
+class CurrencyCollectTest : public BoardTest {
+ protected:
+  UICurrencyCollect* Make() {
+    platform::Scene::BuildScope build(scene());
+    platform::GameObject* go = scene().CreateObject("Collect");
+    go->AddComponent<platform::RectTransform>();
+    auto* c = go->AddComponent<UICurrencyCollect>();
+    platform::GameObject* tmpl = scene().CreateObject("Icon", &go->transform());
+    tmpl->AddComponent<platform::RectTransform>();
+    c->icon = tmpl->AddComponent<platform::Image>();
+    c->icon->setSprite("icon_money");
+    tmpl->transform().setPosition({100, 200, 0});
+    c->minIcon = 3;
+    c->maxIcon = 10;
+    c->maxCurrency = 1000;
+    return c;
+  }
+  static int Icons(const UICurrencyCollect& c) {
+    const platform::GameObject* p = c.parentOfCurrency.get();
+    return p ? static_cast<int>(p->transform().children().size()) : -1;
+  }
+};
+
+TEST_F(CurrencyCollectTest, IconCountIsClampedToTheRange) {
+  UICurrencyCollect* c = Make();
+  struct Case {
+    int32_t count, maxCurrency;
+    int icons;
+  };
+  const Case cases[] = {{0, 1000, 3},     {999, 1000, 3}, {1000, 1000, 10}, {5000, 1000, 10},
+                        {-1000, 1000, 3}, {5000, 0, 3},   {200, 100, 10},   {INT32_MAX, 1, 10}};
+  for (const Case& k : cases) {
+    c->maxCurrency = k.maxCurrency;
+    EXPECT_EQ(c->IconCount(k.count), k.icons) << k.count << " / " << k.maxCurrency;
+  }
+}
+
+// A small amount still shows minIcon icons; a second burst while one runs is ignored; the icons
+// gather at the target and the parent goes when it ends.
+TEST_F(CurrencyCollectTest, OneBurstAtATime) {
+  UICurrencyCollect* c = Make();
+  Steps(1);
+  c->BoombToCollectCurrency(10);
+  Steps(1);
+  ASSERT_TRUE(c->isPlaying());
+  EXPECT_EQ(Icons(*c), 3);
+  platform::GameObject* first = c->parentOfCurrency.get();
+  c->BoombToCollectCurrency(50000);
+  EXPECT_EQ(c->parentOfCurrency.get(), first);
+  EXPECT_EQ(Icons(*c), 3);
+  RunFor(c->timeToBoom + c->timeToStop + c->timeToCollect - 0.04);
+  ASSERT_TRUE(c->isPlaying());
+  for (platform::Transform* t : first->transform().children()) {
+    EXPECT_NEAR(t->position().x, 100, 25);
+    EXPECT_NEAR(t->position().y, 200, 25);
+  }
+  RunFor(0.3);
+  EXPECT_FALSE(c->isPlaying());
+  EXPECT_FALSE(c->parentOfCurrency);
+  // A new burst can start, and stopping it removes its icons at once.
+  c->BoombToCollectCurrency(1000, {0, 0, 0});
+  Steps(1);
+  EXPECT_EQ(Icons(*c), 10);
+  platform::Ref<platform::GameObject> parent = c->parentOfCurrency;
+  c->StopAni();
+  EXPECT_FALSE(c->isPlaying());
+  EXPECT_FALSE(parent);
+}
+
+}  // namespace
+}  // namespace Plonq::test
