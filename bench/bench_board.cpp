@@ -24,6 +24,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/tween/Tweens.h"
 #include "player_state/PlayerDataManager.h"
 
 namespace {
@@ -244,6 +245,9 @@ void BM_BoardFrame(benchmark::State& state) {
   }
   state.counters["balls"] =
       benchmark::Counter(static_cast<double>(inFlight) / static_cast<double>(state.iterations()));
+  // Live tweens at the end: a count that keeps growing with the run is a leak, and every lookup
+  // of a target's tweens walks them all.
+  state.counters["tweens"] = benchmark::Counter(static_cast<double>(platform::Tweens::ActiveCount()));
 }
 BENCHMARK(BM_BoardFrame)->Repetitions(5);
 

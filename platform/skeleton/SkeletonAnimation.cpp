@@ -28,6 +28,8 @@ void SkeletonAnimation::OnDisable() { DrawRegistry::Remove(this); }
 void SkeletonAnimation::CollectDraws(DrawList& out) {
   std::string name = currentAnimation();
   if (name.empty() || !gameObject().activeInHierarchy()) return;
+  std::string look = state_.LookFor(name);
+  if (look.empty()) return;
   DrawCmd cmd;
   cmd.space = DrawSpace::World;
   cmd.sortingLayer = sortingLayer;
@@ -39,10 +41,7 @@ void SkeletonAnimation::CollectDraws(DrawList& out) {
   cmd.size = {size.x * std::fabs(s.x), size.y * std::fabs(s.y)};
   cmd.rotation = transform().rotation();
   cmd.color = color;
-  cmd.text = name;
-  cmd.fontSize = kLabelSize * std::fabs(s.y);
-  cmd.align = TextAnchor::MiddleCenter;
-  cmd.richText = false;
+  cmd.look = std::move(look);
   out.Add(std::move(cmd));
 }
 

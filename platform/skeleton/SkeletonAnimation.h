@@ -10,12 +10,10 @@
 namespace platform {
 
 // A world-space stand-in for a skeletal animation: its tracks advance on game
-// time and it draws the name of track 0's animation as a label inside `size`
-// (world units) around its position.
+// time and, while track 0 plays, it draws the animation's stand-in look (see
+// SkeletonState::LookFor) inside `size` (world units) around its position.
 class SkeletonAnimation : public Behaviour, public Drawable {
  public:
-  static constexpr float kLabelSize = 0.3f;  // world units
-
   SkeletonState& state() { return state_; }
   const std::string& skeletonName() const { return state_.skeleton; }
   void setSkeletonName(std::string name) { state_.skeleton = std::move(name); }

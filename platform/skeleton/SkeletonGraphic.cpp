@@ -22,11 +22,10 @@ void SkeletonGraphic::Update() {
 void SkeletonGraphic::Populate(DrawList& out, const UiDrawState& s) {
   std::string name = currentAnimation();
   if (name.empty()) return;
+  std::string look = state_.LookFor(name);
+  if (look.empty()) return;
   DrawCmd cmd = BaseCommand(s);
-  cmd.text = name;
-  cmd.fontSize = kLabelSize * ScreenScale();
-  cmd.align = TextAnchor::MiddleCenter;
-  cmd.richText = false;
+  cmd.look = std::move(look);
   out.Add(std::move(cmd));
 }
 

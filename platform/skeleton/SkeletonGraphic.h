@@ -8,11 +8,9 @@
 namespace platform {
 
 // The UI form of the skeletal-animation stand-in: same tracks, drawn by its
-// canvas as the name of track 0's animation inside its rect.
+// canvas as track 0's stand-in look inside its rect.
 class SkeletonGraphic : public Graphic {
  public:
-  static constexpr float kLabelSize = 28;  // canvas units
-
   SkeletonState& state() { return state_; }
   const std::string& skeletonName() const { return state_.skeleton; }
   void setSkeletonName(std::string name) { state_.skeleton = std::move(name); }

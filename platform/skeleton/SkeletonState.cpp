@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Log.h"
+#include "platform/render/LookTable.h"
 #include "platform/skeleton/SkeletonData.h"
 
 namespace platform {
@@ -166,6 +167,14 @@ void SkeletonState::Update(float dt) {
   std::vector<int> indices;
   for (auto& [i, t] : tracks_) indices.push_back(i);
   for (int i : indices) UpdateTrack(i, scaled);
+}
+
+std::string SkeletonState::LookFor(const std::string& animation) const {
+  if (skeleton.empty()) return {};
+  const LookTable& looks = LookTable::Instance();
+  if (std::string both = skeleton + "/" + animation; looks.Has(both)) return both;
+  if (looks.Has(skeleton)) return skeleton;
+  return {};
 }
 
 }  // namespace platform

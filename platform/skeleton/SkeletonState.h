@@ -21,6 +21,10 @@ class SkeletonState {
   static constexpr int kMaxTracks = 32;
 
   std::string skeleton;  // the SkeletonData name
+
+  // The sprite look that stands in for `animation` on screen: "<skeleton>/<animation>" when the look
+  // table has it, else "<skeleton>", else none (the animation then draws nothing).
+  std::string LookFor(const std::string& animation) const;
   float timeScale = 1;
   UiEvent<TrackEntry&> onStart, onComplete, onEnd;  // for every entry
 

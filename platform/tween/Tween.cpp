@@ -61,10 +61,12 @@ void Tween::SetRelative(bool relative) {
 void Tween::SetTarget(Object* target) {
   if (!target) {
     target_.reset();
+    targetAddress_ = nullptr;
     hasTarget_ = false;
     return;
   }
   target_ = Ref<Object>(target);
+  targetAddress_ = target;
   hasTarget_ = true;
   if (!target_) Log::Warning("tween: the target is not a live scene object; the tween will not run");
 }

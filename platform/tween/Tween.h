@@ -87,7 +87,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   const std::string& id() const { return id_; }
   // Null when there is none or it is gone.
   Object* target() const { return target_.get(); }
-  bool HasTarget(const Object* o) const { return o && hasTarget_ && target_.get() == o; }
+  // The address is compared first: lookups by target walk every live tween, and most differ.
+  bool HasTarget(const Object* o) const { return o && hasTarget_ && targetAddress_ == o && target_.get() == o; }
   bool HasId(std::string_view id) const { return !id.empty() && id_ == id; }
 
   // Visits the tweens inside this one (sequences), depth first.
@@ -140,6 +141,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool relative_ = false;
   std::string id_;
   Ref<Object> target_;
+  const Object* targetAddress_ = nullptr;
   bool hasTarget_ = false;
   bool autoKill_ = true;
   bool ignoreTimeScale_ = false;

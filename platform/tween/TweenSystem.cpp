@@ -64,4 +64,17 @@ void TweenSystem::ForEachLive(const std::function<void(Tween&)>& fn) {
     if (t->active()) fn(*t);
 }
 
+std::vector<std::shared_ptr<Tween>> TweenSystem::CollectLive(const std::function<bool(const Tween&)>& match) {
+  std::vector<std::shared_ptr<Tween>> hits;
+  for (auto* list : {&tweens_, &pending_})
+    for (auto& t : *list) {
+      if (!t->active() || t->nested()) continue;
+      if (match(*t)) hits.push_back(t);
+      t->ForEachNested([&](Tween& n) {
+        if (match(n)) hits.push_back(n.shared_from_this());
+      });
+    }
+  return hits;
+}
+
 }  // namespace platform

@@ -29,6 +29,9 @@ class TweenSystem final : public EngineSystem {
   // Calls `fn` for every live tween, top-level and nested; `fn` may kill
   // tweens or create new ones.
   void ForEachLive(const std::function<void(Tween&)>& fn);
+  // The live tweens (nested ones included) that `match` accepts. Only the matches are held, so a
+  // lookup by target among many tweens costs a walk, not a copy of the whole list.
+  std::vector<std::shared_ptr<Tween>> CollectLive(const std::function<bool(const Tween&)>& match);
 
  private:
   void Sweep();

@@ -30,11 +30,12 @@ int Tweens::ForMatching(const std::function<bool(const Tween&)>& match,
   TweenSystem* sys = TweenSystem::Find();
   if (!sys) return 0;
   int n = 0;
-  sys->ForEachLive([&](Tween& t) {
-    if (!match(t)) return;
-    ++n;
-    act(t);
-  });
+  // Acting may end other matches (a sequence takes its nested tweens along); those are skipped.
+  for (auto& t : sys->CollectLive(match))
+    if (t->active()) {
+      ++n;
+      act(*t);
+    }
   return n;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Time.h"
+#include "platform/render/LookTable.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/skeleton/SkeletonData.h"
 #include "platform/skeleton/SkeletonGraphic.h"
@@ -145,12 +146,17 @@ TEST_F(AnimationTest, TimeScalesAndUnknownNames) {
   EXPECT_EQ(skel->state().GetCurrent(-1), nullptr);
 }
 
-TEST_F(AnimationTest, SkeletonsDrawTheirAnimationName) {
+TEST_F(AnimationTest, SkeletonsDrawTheLookThatStandsInForTheirAnimation) {
+  // Per animation first, then the skeleton's own look; without either nothing is drawn (never the
+  // animation's name, which is no picture for a player).
+  LookTable& looks = LookTable::Instance();
+  ASSERT_TRUE(looks.LoadJson(R"({"hero/win": {"shape": "star"}, "hero": {"shape": "circle"}})", "test"));
   skel->SetAnimation(0, "win", false);
   DrawList list;
   skel->CollectDraws(list);
   ASSERT_EQ(list.commands().size(), 1u);
-  EXPECT_EQ(list.commands()[0].text, "win");
+  EXPECT_EQ(list.commands()[0].look, "hero/win");
+  EXPECT_TRUE(list.commands()[0].text.empty());
   EXPECT_EQ(list.commands()[0].space, DrawSpace::World);
 
   auto* g = MakeRect(root(), "ui hero", {}, {300, 300})->gameObject().AddComponent<SkeletonGraphic>();
@@ -159,8 +165,12 @@ TEST_F(AnimationTest, SkeletonsDrawTheirAnimationName) {
   Step();
   std::vector<DrawCmd> draws = Draws();
   ASSERT_EQ(draws.size(), 1u);
-  EXPECT_EQ(draws[0].text, "idle");
+  EXPECT_EQ(draws[0].look, "hero") << "no look for idle: the skeleton's own";
   EXPECT_NEAR(draws[0].size.x, 150, 1e-3);
+
+  g->setSkeletonName("villain");
+  EXPECT_TRUE(Draws().empty()) << "no look at all";
+  looks.LoadFile(LookTable::DefaultPath());
 }
 
 TEST_F(AnimationTest, FrameAnimatorStepsFramesAndChainsStates) {
