@@ -34,6 +34,7 @@
 #include "shell/LoadingUI.h"
 #include "shell/M_AdController.h"
 #include "shell/M_SDK.h"
+#include "minigames/lottery/BlColorBallGameUI.h"
 #include "shell/UIManager.h"
 
 namespace Plonq {
@@ -160,6 +161,12 @@ void MainGameUI::OnPlusClick() {
 void MainGameUI::OnPowerBallClick() {
   BtnClickEvent("btnPowerBall");
   ClickSound();
+  // Entering the lottery suspends the board; without the lottery screen there would be no way back.
+  UIManager* hub = UIManager::ins;
+  if (!hub || !hub->blColorBallGameUI) {
+    Log::Info("MainGameUI: the lottery is not available yet");
+    return;
+  }
   if (GameManager* game = GameManager::ins)
     game->InBlColorBallGame("click_powerball", false);
   else

@@ -442,14 +442,16 @@ void UIManager::ShowHitValueTips(const std::string& txt, ObstacleType type, plat
 // --- views and cash-out ---
 
 void UIManager::ShowTixian(const std::string& from) {
+  // Leaving the board without a redeem page to show would leave the player with no way back.
+  if (!NewTiXianManager::ins) {
+    Log::Error("ShowTixian: no cash-out manager");
+    return;
+  }
   if (GameManager::ins)
     GameManager::ins->InRedeemUI(from, false);
   else
     Log::Error("ShowTixian: no board to leave");
-  if (NewTiXianManager::ins)
-    NewTiXianManager::ins->UITixianShow();
-  else
-    Log::Error("ShowTixian: no cash-out manager");
+  NewTiXianManager::ins->UITixianShow();
 }
 
 void UIManager::TixianUIClose() {

@@ -242,17 +242,19 @@ TEST_F(MainScreenTest, PlusButtonOffersBallsUnlessTheScratchCardIsOpen) {
   }
 }
 
-TEST_F(MainScreenTest, LotteryButtonSwitchesTheViewAndTheOthersNeverThrow) {
+TEST_F(MainScreenTest, SideButtonsWithoutTheirScreensLeaveTheBoardAsItIs) {
   Build();
   Steps(1);
+  // No lottery screen here: entering the lottery would hide the board with no way back.
   ui->btnPowerBall->onClick.Invoke();
-  EXPECT_EQ(game->currentGameViewType, GameViewType::BlColorBallGame);
+  EXPECT_EQ(game->currentGameViewType, GameViewType::MainGame);
   // Their target screens are not part of the board; a click is logged and changes nothing.
   ui->btnMore->onClick.Invoke();
   ui->freite_btn->onClick.Invoke();
   ui->NiuDan_btn->onClick.Invoke();
   Steps(2);
-  EXPECT_EQ(game->currentGameViewType, GameViewType::BlColorBallGame);
+  EXPECT_EQ(game->currentGameViewType, GameViewType::MainGame);
+  EXPECT_FALSE(game->IsJiLi());
 }
 
 TEST_F(MainScreenTest, RedeemHintLoopsForAMinuteOrUntilTheButtonIsPressed) {
@@ -350,7 +352,9 @@ TEST_F(BuiltMainScreenTest, SideButtonsStayOutOfTheBoardsTapBand) {
   const std::vector<json> clicks = Events("btnClick");
   ASSERT_EQ(clicks.size(), 1u);
   EXPECT_EQ(clicks[0].value("button_id", ""), "btnPowerBall");
-  EXPECT_EQ(GameManager::ins->currentGameViewType, GameViewType::BlColorBallGame);
+  // No lottery screen is built yet: the board stays, rather than hiding with no way back.
+  EXPECT_EQ(GameManager::ins->currentGameViewType, GameViewType::MainGame);
+  EXPECT_FALSE(GameManager::ins->IsJiLi());
 }
 
 }  // namespace

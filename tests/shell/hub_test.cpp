@@ -117,6 +117,17 @@ TEST_F(HubWakeTest, CounterTapsOpenCashOutEvenWithTheGateClosed) {
   EXPECT_EQ(game->currentGameViewType, GameViewType::BlColorBallGame);
 }
 
+TEST_F(HubWakeTest, WithoutARedeemPageTheBoardIsNotLeft) {
+  Wake();
+  Steps(1);
+  scene().Destroy(&cashOut->gameObject());
+  Steps(1);
+  ASSERT_EQ(NewTiXianManager::ins, nullptr);
+  hub->ShowTixian("btnRedeem");
+  EXPECT_EQ(game->currentGameViewType, GameViewType::MainGame);
+  EXPECT_FALSE(game->IsJiLi());
+}
+
 TEST_F(HubWakeTest, HitValuesShowAtTheStruckCellInTheirColourAndGoBackAfterASecond) {
   scene().RegisterTemplate("HitTip", [](platform::Scene& s, platform::Transform* parent) {
     platform::GameObject* go = s.CreateObject("HitTip", parent);
