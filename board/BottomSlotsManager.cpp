@@ -80,17 +80,6 @@ bool LoadingScreenUp() {
   return loading && loading->gameObject().activeInHierarchy();
 }
 
-ObstacleType GeneratorCell(SlotsType t) {
-  switch (t) {
-    case SlotsType::GenerateLightCoin:
-      return ObstacleType::lightCoin;
-    case SlotsType::GenerateIceMoney:
-      return ObstacleType::iceMoney;
-    default:
-      return ObstacleType::boom;
-  }
-}
-
 }  // namespace
 
 BottomSlotsManager::Hooks& BottomSlotsManager::hooks() {

@@ -44,17 +44,6 @@ constexpr platform::Color kGreen{0, 1, 0, 1};
 // The rise of a big amount, in world units (about 200 pixels of the reference screen).
 constexpr float kBigTipsRise = 1.9f;
 
-ObstacleType GeneratorCell(SlotsType t) {
-  switch (t) {
-    case SlotsType::GenerateLightCoin:
-      return ObstacleType::lightCoin;
-    case SlotsType::GenerateIceMoney:
-      return ObstacleType::iceMoney;
-    default:
-      return ObstacleType::boom;
-  }
-}
-
 void FunctionTrigger(const char* detail, bool result) {
   M_SDK::TaEventLog(
       "function_trigger",

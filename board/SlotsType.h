@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "board/ObstacleType.h"
+
 namespace Plonq {
 
 // The kind of a hole reward; stored and passed as the integer.
@@ -36,6 +38,18 @@ inline constexpr std::array<std::string_view, kSlotsTypeCount> kSlotsTypeNames{
     "AddBall", "InPowerBall", "GenerateLightCoin", "GenerateIceMoney", "GenerateBoom", "Special", "Sphora",
     "Amazon", "Moneybar", "GoldBrick", "Fruit", "MoneyBuff"};
 // clang-format on
+
+// The cell type a generator hole puts on the board (bombs for GenerateBoom and anything else).
+inline ObstacleType GeneratorCell(SlotsType t) {
+  switch (t) {
+    case SlotsType::GenerateLightCoin:
+      return ObstacleType::lightCoin;
+    case SlotsType::GenerateIceMoney:
+      return ObstacleType::iceMoney;
+    default:
+      return ObstacleType::boom;
+  }
+}
 
 // The member name; the number as text for a value outside the enumeration.
 inline std::string SlotsTypeName(SlotsType t) {
