@@ -4,6 +4,8 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/engine/Log.h"
 
@@ -13,8 +15,36 @@ namespace {
 constexpr double kEps = 1e-6;
 }  // namespace
 
+namespace {
+// Tweens by their target's address, so a lookup by target does not walk every live tween.
+// Never destroyed: a tween may outlive static destruction at exit.
+std::unordered_map<const Object*, std::vector<Tween*>>& ByTarget() {
+  static auto* index = new std::unordered_map<const Object*, std::vector<Tween*>>();
+  return *index;
+}
+void Unindex(const Object* address, Tween* t) {
+  if (!address) return;
+  auto& index = ByTarget();
+  auto it = index.find(address);
+  if (it == index.end()) return;
+  std::erase(it->second, t);
+  if (it->second.empty()) index.erase(it);
+}
+}  // namespace
+
 Tween::Tween() : ease_(Easing::Default()) {}
-Tween::~Tween() = default;
+Tween::~Tween() { Unindex(targetAddress_, this); }
+
+std::vector<std::shared_ptr<Tween>> Tween::WithTargetAddress(const Object* o) {
+  std::vector<std::shared_ptr<Tween>> out;
+  auto& index = ByTarget();
+  auto it = index.find(o);
+  if (it == index.end()) return out;
+  out.reserve(it->second.size());
+  for (Tween* t : it->second)
+    if (auto p = t->weak_from_this().lock()) out.push_back(std::move(p));
+  return out;
+}
 
 void Tween::SetEase(Ease ease, float shape, float period) {
   ease_ = ease;
@@ -59,6 +89,7 @@ void Tween::SetRelative(bool relative) {
 }
 
 void Tween::SetTarget(Object* target) {
+  Unindex(targetAddress_, this);
   if (!target) {
     target_.reset();
     targetAddress_ = nullptr;
@@ -67,6 +98,7 @@ void Tween::SetTarget(Object* target) {
   }
   target_ = Ref<Object>(target);
   targetAddress_ = target;
+  ByTarget()[target].push_back(this);
   hasTarget_ = true;
   if (!target_) Log::Warning("tween: the target is not a live scene object; the tween will not run");
 }

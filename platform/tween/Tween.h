@@ -89,6 +89,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
   Object* target() const { return target_.get(); }
   // The address is compared first: lookups by target walk every live tween, and most differ.
   bool HasTarget(const Object* o) const { return o && hasTarget_ && targetAddress_ == o && target_.get() == o; }
+  // Every tween (nested ones too) whose target is at `o`'s address, live or not; the caller checks
+  // HasTarget and active(). Main thread only, like every tween.
+  static std::vector<std::shared_ptr<Tween>> WithTargetAddress(const Object* o);
   bool HasId(std::string_view id) const { return !id.empty() && id_ == id; }
 
   // Visits the tweens inside this one (sequences), depth first.

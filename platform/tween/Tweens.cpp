@@ -39,10 +39,20 @@ int Tweens::ForMatching(const std::function<bool(const Tween&)>& match,
   return n;
 }
 
+int Tweens::ForTarget(const Object* target, const std::function<void(Tween&)>& act) {
+  if (!target || !TweenSystem::Find()) return 0;
+  int n = 0;
+  // Acting may end other matches (a sequence takes its nested tweens along); those are skipped.
+  for (auto& t : Tween::WithTargetAddress(target))
+    if (t->HasTarget(target) && t->active()) {
+      ++n;
+      act(*t);
+    }
+  return n;
+}
+
 int Tweens::Kill(const Object* target, bool complete) {
-  if (!target) return 0;
-  return ForMatching([&](const Tween& t) { return t.HasTarget(target); },
-                     [&](Tween& t) { t.Kill(complete); });
+  return ForTarget(target, [&](Tween& t) { t.Kill(complete); });
 }
 
 int Tweens::Kill(std::string_view id, bool complete) {
@@ -67,8 +77,7 @@ int Tweens::KillAll(bool complete) {
 }
 
 int Tweens::Complete(const Object* target) {
-  if (!target) return 0;
-  return ForMatching([&](const Tween& t) { return t.HasTarget(target); }, [](Tween& t) { t.Complete(); });
+  return ForTarget(target, [](Tween& t) { t.Complete(); });
 }
 
 int Tweens::Complete(std::string_view id) {

@@ -71,6 +71,7 @@ class Tweens {
   }
 
  private:
+  static int ForTarget(const Object* target, const std::function<void(Tween&)>& act);
   static int ForMatching(const std::function<bool(const Tween&)>& match,
                          const std::function<void(Tween&)>& act);
 };

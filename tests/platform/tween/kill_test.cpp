@@ -211,3 +211,26 @@ TEST_F(KillTest, TargetThatIsNotASceneObjectIsRefusedWithAWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KillTest, KillByTargetFollowsARetargetedTweenAndIgnoresAReusedAddress) {
+  Calls calls;
+  TweenRef t = Counted(go->transform(), {2, 0}, calls);
+  t.SetTarget(other);
+  Steps(2);
+  EXPECT_EQ(Tweens::Kill(go), 0) << "no longer the target";
+  EXPECT_EQ(Tweens::Kill(other), 1);
+
+  // A tween whose target died is not found through a new object that happens to get its address.
+  GameObject* gone = engine.scene().CreateObject("gone");
+  Calls orphan;
+  Counted(gone->transform(), {2, 0}, orphan);
+  engine.scene().DestroyImmediate(gone);
+  for (int i = 0; i < 8; ++i) {
+    GameObject* fresh = engine.scene().CreateObject("fresh");
+    EXPECT_EQ(Tweens::Kill(fresh), 0);
+  }
+}
+
+}  // namespace
