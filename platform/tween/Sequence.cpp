@@ -178,7 +178,8 @@ void Sequence::DriveForward(double from, double to) {
       if (it.callback) {
         bool due = it.at <= mark && (it.at > lower || (inclusive && it.at == lower));
         if (due && !Fire(it.callback, "sequence callback")) return;
-      } else if (it.tween->active() && mark >= it.at) {
+      } else if (it.tween->active() && mark >= it.at && (inclusive || it.at + it.length >= from)) {
+        // An item that ended before this step began was driven to its end by an earlier step.
         it.tween->DriveInSequence(std::min(mark - it.at, it.length), true);
       }
     }

@@ -70,6 +70,23 @@ TEST_F(SequenceTest, ItemsMoveOnlyInsideTheirSlots) {
   EXPECT_NEAR(c, 0.5f, 1e-5);
 }
 
+TEST_F(SequenceTest, AFinishedItemIsNotWrittenAgainByLaterSteps) {
+  int writes = 0;
+  float v = 0;
+  auto s = Tweens::Sequence();
+  s.Append(Tweens::To([&v] { return v; }, [&v, &writes](float x) { v = x; ++writes; }, 1.0f, 0.5f)
+               .SetEase(Ease::Linear))
+      .AppendInterval(2.0f);
+  Steps(4, kQuarter);  // 1 s: the item ended at 0.5 s
+  EXPECT_EQ(v, 1.0f);
+  const int atEnd = writes;
+  v = 7;  // someone else takes the value over while the sequence still runs
+  Steps(4, kQuarter);
+  EXPECT_EQ(writes, atEnd);
+  EXPECT_EQ(v, 7.0f);
+  EXPECT_TRUE(s.IsActive());
+}
+
 TEST_F(SequenceTest, AddedTweensAreDrivenByTheSequenceOnly) {
   auto s = Build();
   EXPECT_EQ(Tweens::ActiveCount(), 1u);
