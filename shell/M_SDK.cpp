@@ -331,7 +331,7 @@ void M_SDK::StartRewardCard() {
   sdk->Init(nullptr, "", "");
   sdk->DragMoneyUI(false);
   sdk->ShowMoneyUI(false);
-  sdk->ShowLog(showLog);
+  sdk->ShowLog(showSdkLog);
   sdk->FBLoginBindAction(&M_SDK::LoginAction);
 }
 

@@ -24,8 +24,11 @@ class M_SDK : public platform::Behaviour {
 
   static inline M_SDK* ins = nullptr;
 
-  // Scene value: switches the whole console log and the reward-card SDK's log.
+  // Scene value: switches the whole console log.
   bool showLog = true;
+  // Scene value: the reward-card SDK's log, kept apart because it carries the device id and the
+  // reward server's deciphered replies; off by default.
+  bool showSdkLog = false;
   // Set once the ad SDK's start has been asked for.
   bool hasInitAd = false;
   // The start time in milliseconds since the Unix epoch, as decimal text.

@@ -25,6 +25,7 @@ SdkKeys SdkKeys::Load() {
   }
   const auto& j = *json;
   k.showLog = JsonRead::Bool(j, "showLog", k.showLog);
+  k.showSdkLog = JsonRead::Bool(j, "showSdkLog", k.showSdkLog);
   k.attributionDevKey = JsonRead::String(j, "attributionDevKey");
   k.secondaryAdAppKey = JsonRead::String(j, "secondaryAdAppKey");
   k.crashSdkKey = JsonRead::String(j, "crashSdkKey");

@@ -21,6 +21,9 @@ class SdkKeys {
   };
 
   bool showLog = true;
+  // The reward-card SDK's own log, which carries the device id and the server's deciphered replies;
+  // off unless a developer turns it on.
+  bool showSdkLog = false;
   std::string attributionDevKey;
   std::string secondaryAdAppKey;
   std::string crashSdkKey;

@@ -31,6 +31,7 @@ void SdkScene::Build(platform::Scene& scene) {
 
   auto* sdk = scene.CreateObject("M_SDK")->AddComponent<M_SDK>();
   sdk->showLog = keys.showLog;
+  sdk->showSdkLog = keys.showSdkLog;
 }
 
 }  // namespace Plonq

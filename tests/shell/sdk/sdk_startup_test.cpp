@@ -94,7 +94,9 @@ TEST_F(SdkStartupTest, StartBringsTheSdksUpInOrder) {
   EXPECT_TRUE(rewardCard->initCalled());
   EXPECT_FALSE(rewardCard->moneyUIShown());
   EXPECT_FALSE(rewardCard->moneyUIDraggable());
-  EXPECT_TRUE(Quenbrook::Sdk::Gift::LogSdk::showLog);
+  // The SDK's own log carries the device id and the server's replies: off unless asked for.
+  EXPECT_FALSE(Quenbrook::Sdk::Gift::LogSdk::showLog);
+  EXPECT_TRUE(platform::Log::Enabled()) << "the console log follows its own switch";
   EXPECT_TRUE(static_cast<bool>(rewardCard->fbLoginAction()));
   EXPECT_FALSE(sdk->openTime.empty());
 
@@ -282,8 +284,11 @@ TEST_F(SdkStartupTest, CancelledSocialLoginOnlyLogs) {
   social = platform::Context::Set(std::make_unique<platform::SocialLogin>(failing));
   social->Attach(engine);
   Launch();
+  // The message goes to the reward-card SDK's own log, which is off by default.
+  Quenbrook::Sdk::Gift::LogSdk::showLog = true;
   rewardCard->fbLoginAction()();
   RunFor(1.0);
+  Quenbrook::Sdk::Gift::LogSdk::showLog = false;
   EXPECT_TRUE(rewardCard->fbUserId().empty());
   EXPECT_TRUE(log.Contains("User cancelled login"));
 }
