@@ -293,10 +293,7 @@ const SlotsPropAttribute* BottomSlotsManager::GetAdBtnAttributeByType(SlotsType 
 
 void BottomSlotsManager::OnLanguageUpdate() {
   for (auto& a : slotsPropAttribute) {
-    auto loc = [](std::string& field, const char* name) {
-      std::string s = LocalizationRes::GetLocIcon(name);
-      if (!s.empty()) field = std::move(s);
-    };
+    auto loc = [](std::string& field, const char* name) { field = LocalizationRes::GetLocIconOr(name, field); };
     if (a.type == SlotsType::AddMoney) {
       loc(a.icon, "cMoney");
       loc(a.tips, "cWin1");

@@ -43,14 +43,8 @@ platform::GameObject* ScratchCardEntry() {
 }  // namespace
 
 RewardGiftSDK* CheckRewardCardStatus::Service() {
-  // RewardGiftSDK::Ins() logs an error whenever the scene has none, and the gate is asked every
-  // frame; a scene lookup, kept once found, asks quietly.
-  static platform::Ref<RewardGiftSDK> found;
-  if (RewardGiftSDK* sdk = found.get()) return sdk;
-  platform::Engine* engine = platform::Engine::Current();
-  RewardGiftSDK* sdk = engine ? engine->scene().FindObjectOfType<RewardGiftSDK>() : nullptr;
-  found = sdk;
-  return sdk;
+  // Ins() logs whenever the scene has none, and the gate is asked every frame.
+  return RewardGiftSDK::Current();
 }
 
 bool CheckRewardCardStatus::GateOpen() {

@@ -25,6 +25,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpFetch.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -121,33 +122,30 @@ std::string GameManager::GetServerDateTime() {
 platform::Routine GameManager::SyncGetServerDateTime() {
   getServerTimeOver = false;
   requesting_ = true;
-  auto reply = std::make_shared<std::optional<platform::HttpResponse>>();
-  if (auto* http = platform::Context::Get<platform::HttpClient>()) {
-    platform::HttpRequest request;
-    request.url = Quenbrook::Sdk::Gift::RewardGiftSDK::GetServerDateTimeUrl();
-    http->Send(std::move(request), [reply](const platform::HttpResponse& r) { *reply = r; });
-    // A named awaiter: GCC 12 mishandles temporaries with captures inside co_await.
-    platform::WaitUntil arrived{[reply] { return reply->has_value(); }};
-    co_await arrived;
-    const platform::HttpResponse& r = **reply;
-    if (!r.networkError && !r.HttpError()) {
-      std::string why;
-      auto answer = ServerDateTime::FromJson(r.body, &why);
-      auto day =
-          answer ? Quenbrook::Sdk::Gift::RewardGiftSDK::ConvertStringToDateTime(answer->time) : std::nullopt;
-      if (day) {
-        serverDateTime = day->DayText();
-      } else {
-        Log::Warning("board day: unusable reply to the time request (" +
-                     (answer ? "time out of range" : why) + "); the day stays " +
-                     (serverDateTime.empty() ? "the device's" : serverDateTime));
-      }
+  auto reply = std::make_shared<platform::HttpResponse>();
+  co_await TimeRequest(reply);
+  if (!reply->networkError && !reply->HttpError()) {
+    std::string why;
+    auto answer = ServerDateTime::FromJson(reply->body, &why);
+    auto day =
+        answer ? Quenbrook::Sdk::Gift::RewardGiftSDK::ConvertStringToDateTime(answer->time) : std::nullopt;
+    if (day) {
+      serverDateTime = day->DayText();
+    } else {
+      Log::Warning("board day: unusable reply to the time request (" + (answer ? "time out of range" : why) +
+                   "); the day stays " + (serverDateTime.empty() ? "the device's" : serverDateTime));
     }
-  } else {
+  } else if (!platform::Context::Get<platform::HttpClient>()) {
     Log::Error("board day: no HTTP client in the context");
   }
   requesting_ = false;
   getServerTimeOver = true;
+}
+
+platform::Routine GameManager::TimeRequest(std::shared_ptr<platform::HttpResponse> reply) {
+  platform::HttpRequest request;
+  request.url = Quenbrook::Sdk::Gift::RewardGiftSDK::GetServerDateTimeUrl();
+  co_await platform::HttpFetch(std::move(request), reply);
 }
 
 // --- the clock ---
@@ -291,26 +289,16 @@ platform::Routine GameManager::SyncCheckOfflineReward() {
 }
 
 platform::Routine GameManager::UseServiceTime(std::function<void(bool ok, int64_t time)> callback) {
-  auto reply = std::make_shared<std::optional<platform::HttpResponse>>();
-  platform::HttpClient* http = platform::Context::Get<platform::HttpClient>();
-  if (!http) {
-    Log::Error("board time: no HTTP client in the context");
+  auto reply = std::make_shared<platform::HttpResponse>();
+  co_await TimeRequest(reply);
+  if (reply->networkError || reply->HttpError()) {
+    if (!platform::Context::Get<platform::HttpClient>()) Log::Error("board time: no HTTP client in the context");
     if (callback) callback(false, 0);
     co_return;
   }
-  platform::HttpRequest request;
-  request.url = Quenbrook::Sdk::Gift::RewardGiftSDK::GetServerDateTimeUrl();
-  http->Send(std::move(request), [reply](const platform::HttpResponse& r) { *reply = r; });
-  platform::WaitUntil arrived{[reply] { return reply->has_value(); }};
-  co_await arrived;
-  const platform::HttpResponse& r = **reply;
-  if (r.networkError || r.HttpError()) {
-    if (callback) callback(false, 0);
-    co_return;
-  }
-  if (r.status != 200) co_return;
+  if (reply->status != 200) co_return;
   std::string why;
-  auto answer = ServerDateTime::FromJson(r.body, &why);
+  auto answer = ServerDateTime::FromJson(reply->body, &why);
   if (!answer) {
     Log::Warning("board time: unreadable answer of the time address (" + why + ")");
     if (callback) callback(false, 0);

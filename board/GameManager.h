@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "board/EffType.h"
@@ -14,6 +15,7 @@
 
 namespace platform {
 class GameObject;
+struct HttpResponse;
 class Image;
 class Transform;
 }  // namespace platform
@@ -222,6 +224,8 @@ class GameManager : public platform::Behaviour {
 
  private:
   platform::Routine SyncGetServerDateTime();
+  // One GET of the reward server's time address into `reply`.
+  static platform::Routine TimeRequest(std::shared_ptr<platform::HttpResponse> reply);
   platform::Routine CalOnLineTime();
   platform::Routine SyncAddOneBall();
   platform::Routine ZivUvurTimer();

@@ -38,13 +38,6 @@ using platform::Log;
 constexpr float kCircleRadius = 0.3f;
 constexpr float kRainbowRadius = 0.5f;
 
-// A localised item sprite, or `fallback` while the item atlas is not loaded or lacks it.
-std::string LocIcon(const std::string& name, const std::string& fallback) {
-  if (!LocalizationRes::itemSpriteAtlas) return fallback;
-  std::string look = LocalizationRes::GetLocIcon(name);
-  return look.empty() ? fallback : look;
-}
-
 void Sound(AUDIOTYPE id) {
   if (M_AudioManager::ins) M_AudioManager::ins->PlayAudio(id);
 }
@@ -314,7 +307,7 @@ void ObstacleController::AddValue(int32_t addValue) {
     case ObstacleType::iceMoney: {
       const char* digit = hp == 3 ? "1" : hp == 2 ? "2" : "0";
       if (platform::SpriteRenderer* s = sr.get())
-        s->setSprite(LocIcon(std::string("bIce") + digit, obstacleConfig.sprite));
+        s->setSprite(LocalizationRes::GetLocIconOr(std::string("bIce") + digit, obstacleConfig.sprite));
       break;
     }
     case ObstacleType::bigMoney:

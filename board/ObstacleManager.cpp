@@ -290,9 +290,7 @@ void ObstacleManager::OnLanguageUpdate() {
                        : c.type == ObstacleType::iceMoney ? "bIce0"
                        : c.type == ObstacleType::bigMoney ? "bBigbigMoney"
                                                           : nullptr;
-    if (!name || !LocalizationRes::itemSpriteAtlas) continue;
-    std::string look = LocalizationRes::GetLocIcon(name);
-    if (!look.empty()) c.sprite = std::move(look);
+    if (name) c.sprite = LocalizationRes::GetLocIconOr(name, c.sprite);
   }
 }
 

@@ -26,4 +26,10 @@ std::string LocalizationRes::GetItemIcon(const std::string& iconName) {
 
 std::string LocalizationRes::GetLocIcon(const std::string& name) { return GetItemIcon(name + "_EN"); }
 
+std::string LocalizationRes::GetLocIconOr(const std::string& name, const std::string& fallback) {
+  if (!itemSpriteAtlas) return fallback;
+  std::string look = GetLocIcon(name);
+  return look.empty() ? fallback : look;
+}
+
 }  // namespace Plonq

@@ -20,6 +20,8 @@ class LocalizationRes {
   static std::string GetItemIcon(const std::string& iconName);
   // Every language shows the English item pictures.
   static std::string GetLocIcon(const std::string& name);
+  // The localised picture, or `fallback` (quietly) while the atlas is not loaded or lacks it.
+  static std::string GetLocIconOr(const std::string& name, const std::string& fallback);
 };
 
 }  // namespace Plonq

@@ -16,6 +16,7 @@
 #include "platform/engine/Time.h"
 #include "platform/files/Files.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpFetch.h"
 #include "player_state/PlayerDataManager.h"
 #include "player_state/PlayerStateHooks.h"
 #include "player_state/ServerDateTime.h"
@@ -337,20 +338,12 @@ void RewardGiftSDK::AddReportHeaders(HttpRequest& request, const std::string& re
 }
 
 platform::Routine RewardGiftSDK::Fetch(HttpRequest request, std::shared_ptr<HttpResponse> out) {
-  auto* http = platform::Context::Get<platform::HttpClient>();
-  if (request.url.empty() || !http) {
+  if (request.url.empty()) {
     out->networkError = true;
-    out->error = request.url.empty() ? "no reward server address" : "no HTTP client";
+    out->error = "no reward server address";
     co_return;
   }
-  auto done = std::make_shared<bool>(false);
-  http->Send(std::move(request), [out, done](const HttpResponse& r) {
-    *out = r;
-    *done = true;
-  });
-  // A named awaiter: GCC 12 mishandles lambdas with captures written inside co_await.
-  platform::WaitUntil arrived{[done] { return *done; }};
-  co_await arrived;
+  co_await platform::HttpFetch(std::move(request), out);
 }
 
 void RewardGiftSDK::RaiseRewardStatus(bool value) {

@@ -46,6 +46,8 @@ class RewardGiftSDK : public platform::Behaviour {
 
   // The scene's service; logs an error and answers null when the scene has none.
   static RewardGiftSDK* Ins();
+  // The same without the log, for callers that ask every frame whether the service exists yet.
+  static RewardGiftSDK* Current() { return ins; }
 
   // The country code last named by the reward server.
   static inline std::string CountryID = "US";
