@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/Context.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/prefs/PrefsStore.h"
 
 namespace platform {
 namespace {
@@ -38,8 +40,12 @@ Engine* Engine::Current() { return g_current; }
 
 void Engine::AddSystem(EngineSystem* s) {
   if (s && std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+  found_.clear();
 }
-void Engine::RemoveSystem(EngineSystem* s) { std::erase(systems_, s); }
+void Engine::RemoveSystem(EngineSystem* s) {
+  std::erase(systems_, s);
+  found_.clear();
+}
 
 EngineSystem* Engine::AdoptSystem(std::unique_ptr<EngineSystem> s) {
   EngineSystem* raw = s.get();
@@ -123,18 +129,26 @@ void Engine::SetFocus(bool focused) {
   if (Application::isFocused() == focused) return;
   Application::SetFocused(focused);
   scene_->BroadcastFocus(focused);
+  if (!focused) SyncPreferences();
 }
 
 void Engine::SetPaused(bool paused) {
   if (Application::isPaused() == paused) return;
   Application::SetPaused(paused);
   scene_->BroadcastPause(paused);
+  if (paused) SyncPreferences();
 }
 
 void Engine::NotifyQuit() {
   if (quitSent_) return;
   quitSent_ = true;
   scene_->BroadcastQuit();
+  SyncPreferences();
+}
+
+void Engine::SyncPreferences() {
+  // After the handlers, which often save their last state when the game goes away.
+  if (auto* prefs = Context::Get<PrefsStore>()) prefs->Save();
 }
 
 }  // namespace platform

@@ -32,9 +32,15 @@ class Engine {
   EngineSystem* AdoptSystem(std::unique_ptr<EngineSystem> s);
   template <class T>
   T* FindSystem() const {
+    // Remembered per type: tweens and timers ask for their system on every call.
+    const size_t slot = SystemSlot<T>();
+    if (slot < found_.size() && found_[slot].known) return static_cast<T*>(found_[slot].system);
+    T* hit = nullptr;
     for (auto* s : systems_)
-      if (auto* t = dynamic_cast<T*>(s)) return t;
-    return nullptr;
+      if ((hit = dynamic_cast<T*>(s))) break;
+    if (slot >= found_.size()) found_.resize(slot + 1);
+    found_[slot] = {true, hit};
+    return hit;
   }
   void AddPointerRouter(PointerRouter* r);
   void RemovePointerRouter(PointerRouter* r);
@@ -55,10 +61,27 @@ class Engine {
   int fixedStepsLastFrame() const { return fixedStepsLastFrame_; }
 
  private:
+  struct Found {
+    bool known = false;
+    void* system = nullptr;  // the T* found for the slot's type
+  };
+  static size_t NextSystemSlot() {
+    static size_t next = 0;
+    return next++;
+  }
+  template <class T>
+  static size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
+
   std::vector<EngineSystem*> SortedSystems() const;
+  // Makes the preference store's writes durable; run whenever the game may be about to go away.
+  static void SyncPreferences();
 
   std::unique_ptr<Scene> scene_;
   std::vector<EngineSystem*> systems_;
+  mutable std::vector<Found> found_;  // cleared whenever the systems change
   std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
   std::vector<PointerRouter*> routers_;
   std::deque<PointerEvent> pointerQueue_;

@@ -39,27 +39,35 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* p) {
     if (!p) return;
-    if (auto owner = p->weak_from_this().lock()) ptr_ = std::shared_ptr<T>(owner, p);
+    if (auto owner = p->weak_from_this().lock()) {
+      ptr_ = std::shared_ptr<T>(owner, p);
+      raw_ = p;
+    }
   }
-  Ref(const std::shared_ptr<T>& p) : ptr_(p) {}
+  Ref(const std::shared_ptr<T>& p) : ptr_(p), raw_(p.get()) {}
   template <class U>
     requires std::is_convertible_v<U*, T*>
   Ref(const Ref<U>& o) : Ref(o.get()) {}
 
+  // Objects live and die on the main thread, so "not expired" is enough to trust the address; it
+  // saves the atomic round trip of locking on every look.
   T* get() const {
-    auto p = ptr_.lock();
-    if (!p || p->destroyed()) return nullptr;
-    return p.get();
+    if (!raw_ || ptr_.expired() || raw_->destroyed()) return nullptr;
+    return raw_;
   }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
-  void reset() { ptr_.reset(); }
+  void reset() {
+    ptr_.reset();
+    raw_ = nullptr;
+  }
 
  private:
   std::weak_ptr<T> ptr_;
+  T* raw_ = nullptr;
 };
 
 }  // namespace platform

@@ -117,6 +117,7 @@ RoutineRunner::~RoutineRunner() {
   while (!states_.empty()) {
     auto states = std::move(states_);
     states_.clear();
+    owned_.clear();
     for (auto& s : states) {
       auto root = s->root;
       s->root = {};
@@ -137,10 +138,13 @@ RoutineHandle RoutineRunner::Start(Routine routine, Ref<Object> owner) {
   st->suspendFrame = frame_;
   State* raw = st.get();
   states_.push_back(std::move(st));
+  if (raw->hasOwner) ++owned_[raw->ownerRaw];
   RoutineHandle handle{raw->id};
   Resume(*raw, raw->root);
+  // Nothing can have swept it while it ran; only a routine that is over already needs a sweep now.
+  if (!raw->stopped && !raw->root.done()) return handle;
   Sweep();
-  return IsRunning(handle) ? handle : RoutineHandle{};
+  return {};
 }
 
 void RoutineRunner::Suspend(std::coroutine_handle<> h, RoutineWait wait) {
@@ -168,7 +172,8 @@ void RoutineRunner::Stop(RoutineHandle h) {
 }
 
 void RoutineRunner::StopAllOf(const Object* owner) {
-  if (!owner) return;
+  // Every deactivation asks this for each of its behaviours; most own no routine.
+  if (!owner || !owned_.contains(owner)) return;
   for (auto& s : states_)
     if (s->hasOwner && s->ownerRaw == owner) s->stopped = true;
   Sweep();
@@ -246,6 +251,11 @@ void RoutineRunner::TickFixed() {
   Sweep();
 }
 
+void RoutineRunner::Disown(const Object* owner) {
+  auto it = owned_.find(owner);
+  if (it != owned_.end() && --it->second <= 0) owned_.erase(it);
+}
+
 void RoutineRunner::Sweep() {
   // Frames are destroyed only when not running (a routine may stop itself),
   // and the list is not reshaped while a tick walks it.
@@ -270,6 +280,8 @@ void RoutineRunner::Sweep() {
   keep.reserve(states_.size());
   for (auto& s : states_) (dead(s) ? drop : keep).push_back(std::move(s));
   states_ = std::move(keep);
+  for (auto& s : drop)
+    if (s->hasOwner) Disown(s->ownerRaw);
   // Destroying a frame runs destructors that may start or stop routines.
   for (auto& s : drop) {
     auto root = s->root;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -155,8 +156,11 @@ class RoutineRunner {
   bool Ready(State& s, bool fixedPhase) const;
   void Resume(State& s, std::coroutine_handle<> h);
   void Sweep();
+  void Disown(const Object* owner);
 
   std::vector<std::unique_ptr<State>> states_;
+  // Live routines per owner, so that stopping an owner's routines costs nothing when it has none.
+  std::unordered_map<const Object*, int> owned_;
   uint64_t nextId_ = 1;
   double gameTime_ = 0, realTime_ = 0;
   int64_t frame_ = 0;

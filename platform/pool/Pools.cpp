@@ -1,5 +1,6 @@
 #include "platform/pool/Pools.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/engine/GameObject.h"
@@ -35,13 +36,37 @@ bool Pools::Add(const std::string& name, Pool pool, int preload) {
     Log::Error("pools: a pool named \"" + name + "\" already exists or the name is empty");
     return false;
   }
-  Pool& p = pools_.emplace(name, std::move(pool)).first->second;
+  auto& [key, p] = *pools_.emplace(name, std::move(pool)).first;
   for (int i = 0; i < preload; ++i) {
-    GameObject* go = Build(name, p);
+    GameObject* go = Build(key, p);
     if (!go) break;  // Build logged
-    p.items.push_back({Ref<GameObject>(go), false});
+    AddItem(key, p, go);
+    Shelve(p, p.items.back().seq);
   }
   return true;
+}
+
+void Pools::AddItem(const std::string& key, Pool& pool, GameObject* go) {
+  const uint64_t seq = pool.nextSeq++;
+  pool.items.push_back({Ref<GameObject>(go), go, seq, false});
+  index_[go] = Entry{&pool, &key, seq};
+}
+
+Pools::Item* Pools::Slot(Pool& pool, uint64_t seq) {
+  auto it = std::lower_bound(pool.items.begin(), pool.items.end(), seq,
+                             [](const Item& i, uint64_t s) { return i.seq < s; });
+  return it != pool.items.end() && it->seq == seq ? &*it : nullptr;
+}
+
+void Pools::Shelve(Pool& pool, uint64_t seq) {
+  pool.shelf.push_back(seq);
+  std::push_heap(pool.shelf.begin(), pool.shelf.end(), std::greater<>());
+}
+
+void Pools::Unindex(const Pool& pool, const Item& item) const {
+  auto it = index_.find(item.raw);
+  // The address may belong to a newer copy by now; that entry stays.
+  if (it != index_.end() && it->second.pool == &pool && it->second.seq == item.seq) index_.erase(it);
 }
 
 Transform* Pools::Root(const std::string& name, Pool& pool) {
@@ -77,22 +102,35 @@ GameObject* Pools::Build(const std::string& name, Pool& pool) {
   return go;
 }
 
-void Pools::Prune(Pool& pool) {
-  std::erase_if(pool.items, [](const Item& i) {
-    GameObject* go = i.go.get();
-    return !go || go->destroyRequested();
-  });
+void Pools::Prune(Pool& pool) const {
+  size_t kept = 0;
+  for (size_t i = 0; i < pool.items.size(); ++i) {
+    GameObject* go = pool.items[i].go.get();
+    if (!go || go->destroyRequested()) {
+      Unindex(pool, pool.items[i]);
+      continue;
+    }
+    if (kept != i) pool.items[kept] = std::move(pool.items[i]);
+    ++kept;
+  }
+  pool.items.resize(kept);
+  // Every live parked copy is on the shelf; rebuilding it drops the seqs of those that left.
+  pool.shelf.clear();
+  for (const Item& item : pool.items)
+    if (!item.spawned) pool.shelf.push_back(item.seq);
+  std::make_heap(pool.shelf.begin(), pool.shelf.end(), std::greater<>());
 }
 
-Pools::Item* Pools::FindItem(const GameObject* go, std::string* poolName) const {
+Pools::Item* Pools::FindItem(const GameObject* go, std::string* poolName, Pool** pool) const {
   if (!go) return nullptr;
-  for (auto& [name, pool] : pools_)
-    for (auto& item : pool.items)
-      if (item.go.get() == go) {
-        if (poolName) *poolName = name;
-        return &item;
-      }
-  return nullptr;
+  auto it = index_.find(go);
+  if (it == index_.end()) return nullptr;
+  Item* item = Slot(*it->second.pool, it->second.seq);
+  // A destroyed copy's address may have been reused by an object of no pool.
+  if (!item || item->go.get() != go) return nullptr;
+  if (poolName) *poolName = *it->second.name;
+  if (pool) *pool = it->second.pool;
+  return item;
 }
 
 void Pools::Notify(GameObject& go, bool spawned) {
@@ -113,23 +151,30 @@ GameObject* Pools::Spawn(const std::string& name, Transform* parent, Vec3 positi
     return nullptr;
   }
   Pool& pool = it->second;
-  Prune(pool);
-  size_t index = pool.items.size();
-  for (size_t i = 0; i < pool.items.size(); ++i)
-    if (!pool.items[i].spawned) {
-      index = i;
-      break;
-    }
-  if (index == pool.items.size()) {
-    GameObject* made = Build(name, pool);
-    if (!made) return nullptr;
-    pool.items.push_back({Ref<GameObject>(made), false});
+  // The oldest parked copy that is still alive.
+  Item* item = nullptr;
+  while (!pool.shelf.empty() && !item) {
+    std::pop_heap(pool.shelf.begin(), pool.shelf.end(), std::greater<>());
+    const uint64_t seq = pool.shelf.back();
+    pool.shelf.pop_back();
+    Item* candidate = Slot(pool, seq);
+    if (!candidate || candidate->spawned) continue;
+    GameObject* g = candidate->go.get();
+    if (g && !g->destroyRequested()) item = candidate;  // a dead one waits for Prune
   }
-  GameObject* go = pool.items[index].go.get();
+  if (!item) {
+    // Building is the rare path: drop the copies that left first, so the list stays small.
+    Prune(pool);
+    GameObject* made = Build(it->first, pool);
+    if (!made) return nullptr;
+    AddItem(it->first, pool, made);
+    item = &pool.items.back();
+  }
+  GameObject* go = item->go.get();
   if (parent && parent->gameObject().destroyRequested()) parent = nullptr;
   go->transform().SetParent(parent, false);
   go->transform().setPosition(position);
-  pool.items[index].spawned = true;
+  item->spawned = true;
   go->SetActive(true);
   Notify(*go, true);
   return go;
@@ -138,7 +183,8 @@ GameObject* Pools::Spawn(const std::string& name, Transform* parent, Vec3 positi
 void Pools::Despawn(GameObject* go) {
   if (!go) return;
   std::string name;
-  Item* item = FindItem(go, &name);
+  Pool* pool = nullptr;
+  Item* item = FindItem(go, &name, &pool);
   if (!item) {
     if (go->destroyRequested()) return;
     Log::Warning("pools: " + go->name() + " belongs to no pool; destroying it");
@@ -148,6 +194,7 @@ void Pools::Despawn(GameObject* go) {
   if (!item->spawned) return;  // despawned twice: nothing to do
   // Marked first, so a Despawn from inside OnDespawned is ignored.
   item->spawned = false;
+  Shelve(*pool, item->seq);
   if (go->destroyRequested()) return;
   Notify(*go, false);
   auto it = pools_.find(name);
@@ -178,6 +225,7 @@ void Pools::DespawnAll() {
 void Pools::DestroyPool(const std::string& name) {
   auto it = pools_.find(name);
   if (it == pools_.end()) return;
+  for (const Item& item : it->second.items) Unindex(it->second, item);
   Pool pool = std::move(it->second);
   pools_.erase(it);
   for (auto& item : pool.items)

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -51,6 +53,8 @@ class Pools {
  private:
   struct Item {
     Ref<GameObject> go;
+    const GameObject* raw = nullptr;  // the index key, still known once the copy is gone
+    uint64_t seq = 0;                 // creation order; items stay sorted by it
     bool spawned = false;
   };
   struct Pool {
@@ -58,16 +62,31 @@ class Pools {
     Scene::TemplateBuilder builder;
     Ref<GameObject> root;
     std::vector<Item> items;
+    // Min-heap of the seqs of parked copies: Spawn hands out the oldest one.
+    // May hold seqs of copies that have since left; those are skipped.
+    std::vector<uint64_t> shelf;
+    uint64_t nextSeq = 0;
+  };
+  // Where a copy lives, so lookups by object need no walk over every pool.
+  struct Entry {
+    Pool* pool = nullptr;
+    const std::string* name = nullptr;
+    uint64_t seq = 0;
   };
   bool Add(const std::string& name, Pool pool, int preload);
   GameObject* Build(const std::string& name, Pool& pool);
   Transform* Root(const std::string& name, Pool& pool);
-  static void Prune(Pool& pool);
-  Item* FindItem(const GameObject* go, std::string* poolName = nullptr) const;
+  void AddItem(const std::string& name, Pool& pool, GameObject* go);
+  static Item* Slot(Pool& pool, uint64_t seq);
+  static void Shelve(Pool& pool, uint64_t seq);
+  void Unindex(const Pool& pool, const Item& item) const;
+  void Prune(Pool& pool) const;
+  Item* FindItem(const GameObject* go, std::string* poolName = nullptr, Pool** pool = nullptr) const;
   static void Notify(GameObject& go, bool spawned);
 
   Scene& scene_;
   mutable std::map<std::string, Pool> pools_;
+  mutable std::unordered_map<const GameObject*, Entry> index_;
 };
 
 }  // namespace platform

@@ -64,6 +64,7 @@ struct PrefsStore::Impl {
   ValueMap values;
   // Memory holds changes the disk has not got, because a write failed.
   bool dirty = false;
+  bool inMemory = false;
 
   ~Impl() { Close(); }
 
@@ -122,7 +123,8 @@ struct PrefsStore::Impl {
     return bad ? OpenOutcome::BadFile : OpenOutcome::Error;
   }
 
-  OpenOutcome OpenAt(const std::string& location, bool inMemory) {
+  OpenOutcome OpenAt(const std::string& location, bool memoryOnly) {
+    inMemory = memoryOnly;
     values.clear();
     dirty = false;
     int rc = sqlite3_open_v2(location.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -161,8 +163,11 @@ struct PrefsStore::Impl {
       if (rc != SQLITE_OK) return Fail("cannot set up", rc);
       // Without WAL (file systems lacking shared memory) the rollback journal is just as safe, only slower.
       if (mode != "wal") Log::Warning("prefs: " + name + " runs in journal mode '" + mode + "', not WAL");
-      // FULL syncs the log on every commit, so a power cut cannot take a write that has returned.
-      rc = Exec("PRAGMA synchronous=FULL");
+      // NORMAL: every commit is in the log before the setter returns, so a crash or kill of the game
+      // loses nothing, and the log stays consistent through a power cut. Syncing the disk on every
+      // commit (FULL) cost more than the rest of a board frame, where every coin is a write; the disk
+      // is synced by Save() instead, which the engine calls on pause, focus loss and quit.
+      rc = Exec("PRAGMA synchronous=NORMAL");
       if (rc != SQLITE_OK) return Fail("cannot set up", rc);
     }
     rc = Exec(
@@ -286,6 +291,20 @@ struct PrefsStore::Impl {
     return false;
   }
 
+  // Writes what a failed write left behind, then syncs the log to the disk and folds it into the
+  // database file.
+  bool Save() {
+    if (!Rewrite()) return false;
+    if (inMemory) return true;
+    const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // Outside WAL mode every commit already went through the rollback journal's syncs.
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+      LogSqlite("cannot sync", rc);
+      return false;
+    }
+    return true;
+  }
+
   // Replaces the table with the map in one transaction.
   bool Rewrite() {
     if (!dirty) return true;
@@ -363,9 +382,7 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
 
 PrefsStore::PrefsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-PrefsStore::~PrefsStore() {
-  if (impl_->dirty) impl_->Rewrite();
-}
+PrefsStore::~PrefsStore() { impl_->Save(); }
 
 bool PrefsStore::SetInt(std::string_view key, std::int32_t value) { return impl_->Set(key, value); }
 bool PrefsStore::SetFloat(std::string_view key, float value) { return impl_->Set(key, value); }
@@ -399,6 +416,6 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view default
 
 bool PrefsStore::HasKey(std::string_view key) const { return impl_->values.contains(key); }
 
-bool PrefsStore::Save() { return impl_->Rewrite(); }
+bool PrefsStore::Save() { return impl_->Save(); }
 
 }  // namespace platform

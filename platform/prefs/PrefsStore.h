@@ -8,8 +8,9 @@
 namespace platform {
 
 // The game's key-value preferences: ints, floats and strings under string keys, kept in an SQLite file.
-// Reads come from memory and cost a hash lookup. Every write is committed to disk before the setter
-// returns, so a crash or kill afterwards cannot lose it. A getter asking for another type than the one
+// Reads come from memory and cost a hash lookup. Every write is committed before the setter returns, so
+// a crash or kill of the game afterwards cannot lose it; Save() also syncs the disk, so that a power cut
+// cannot take it either. A getter asking for another type than the one
 // stored returns its default. Keys and values may hold any bytes.
 // Keep one store open per file (a second one would not see the first one's later writes) and use it
 // from one thread.
@@ -41,8 +42,8 @@ class PrefsStore {
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
   bool HasKey(std::string_view key) const;
 
-  // Nothing to do while every write has succeeded. After a failed write it stores the whole current
-  // set of preferences in one transaction; true when the disk now matches memory.
+  // After a failed write it first stores the whole current set of preferences in one transaction.
+  // Then syncs the disk. True when the disk now holds what memory does.
   bool Save();
 
  private:

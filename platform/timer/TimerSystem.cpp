@@ -26,8 +26,12 @@ void TimerSystem::Advance(Engine&) {
   advancing_ = true;
   const double dt = Time::deltaTime(), realDt = Time::unscaledDeltaTime();
   const int64_t frame = Time::frameCount();
-  auto list = timers_;  // actions may cancel timers or register new ones
-  for (auto& t : list) t->Tick(t->usesRealTime() ? realDt : dt, frame);
+  // Actions may cancel timers (a flag, swept below) or register new ones (kept in pending_ until
+  // then), so the list keeps its shape while it is walked and needs no copy.
+  for (size_t i = 0, n = timers_.size(); i < n; ++i) {
+    Timer& t = *timers_[i];
+    t.Tick(t.usesRealTime() ? realDt : dt, frame);
+  }
   advancing_ = false;
   std::erase_if(timers_, [](const std::shared_ptr<Timer>& t) { return t->isDone(); });
   for (auto& t : pending_) timers_.push_back(std::move(t));

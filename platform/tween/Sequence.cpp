@@ -46,6 +46,7 @@ void Sequence::Nest(double at, const std::shared_ptr<Tween>& t) {
     t->loops_ = 1;
   }
   t->nested_ = true;
+  ++sLifeChanges_;  // it leaves the system's list
   Item item;
   item.at = at;
   item.length = t->SequenceLength();
@@ -155,57 +156,66 @@ void Sequence::RenderSegment(int loop, double from, double to) {
     DriveBackward(fi, ti);
 }
 
-void Sequence::DriveForward(double from, double to) {
-  // Stop at every start and end inside the step, so that what happens
-  // earlier on the timeline runs first even when one step spans several items.
-  std::vector<double> marks;
-  for (auto& it : items_) {
-    if (it.at > from && it.at < to) marks.push_back(it.at);
-    double end = it.at + it.length;
-    if (it.tween && end > from && end < to) marks.push_back(end);
+double Sequence::NextMarkForward(double after, double to) const {
+  double next = to;
+  for (const Item& it : items_) {
+    if (it.at > after && it.at < next) next = it.at;
+    const double end = it.at + it.length;
+    if (it.tween && end > after && end < next) next = end;
   }
-  std::sort(marks.begin(), marks.end());
-  marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
-  marks.push_back(to);
+  return next;
+}
 
+double Sequence::NextMarkBackward(double after, double to) const {
+  double next = to;
+  for (const Item& it : items_) {
+    if (!it.tween) continue;
+    const double end = it.at + it.length;
+    if (it.at < after && it.at > next) next = it.at;
+    if (end < after && end > next) next = end;
+  }
+  return next;
+}
+
+void Sequence::DriveForward(double from, double to) {
+  // Stop at every start and end inside the step, so that what happens earlier on the timeline
+  // runs first even when one step spans several items. The marks are found one at a time (the
+  // items do not change once the sequence runs), so a step allocates nothing.
   double lower = from;
   bool inclusive = fresh_;
   fresh_ = false;
-  for (double mark : marks) {
+  for (;;) {
+    const double mark = NextMarkForward(lower, to);
     for (size_t i = 0; i < items_.size(); ++i) {
       if (!active()) return;
       Item& it = items_[i];
       if (it.callback) {
         bool due = it.at <= mark && (it.at > lower || (inclusive && it.at == lower));
         if (due && !Fire(it.callback, "sequence callback")) return;
-      } else if (it.tween->active() && mark >= it.at && (inclusive || it.at + it.length >= from)) {
+      } else if (mark >= it.at && (inclusive || it.at + it.length >= from) && it.tween->active()) {
         // An item that ended before this step began was driven to its end by an earlier step.
+        // The slot is tested first: items outside it are skipped without reading their tween.
         it.tween->DriveInSequence(std::min(mark - it.at, it.length), true);
       }
     }
+    if (!(mark < to)) return;  // `to` was the last mark (a NaN ends here too)
     lower = mark;
     inclusive = false;
   }
 }
 
 void Sequence::DriveBackward(double from, double to) {
-  std::vector<double> marks;
-  for (auto& it : items_) {
-    if (!it.tween) continue;
-    double end = it.at + it.length;
-    if (it.at > to && it.at < from) marks.push_back(it.at);
-    if (end > to && end < from) marks.push_back(end);
-  }
-  std::sort(marks.begin(), marks.end(), std::greater<double>());
-  marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
-  marks.push_back(to);
-  for (double mark : marks) {
+  double upper = from;
+  for (;;) {
+    const double mark = NextMarkBackward(upper, to);
     for (size_t i = items_.size(); i-- > 0;) {
       if (!active()) return;
       Item& it = items_[i];
       if (it.tween && it.tween->active() && it.tween->started())
         it.tween->DriveInSequence(std::min(mark - it.at, it.length), false);
     }
+    if (!(mark > to)) break;
+    upper = mark;
   }
   if (to <= 0) fresh_ = true;
 }

@@ -52,6 +52,10 @@ class Sequence final : public Tween {
   void Shift(double by);
   void AddCallback(double at, Callback cb);
   double Internal(int loop, double pos) const;
+  // The first start or end of an item after `after` and before `to` (`to` when none is).
+  double NextMarkForward(double after, double to) const;
+  // The same walking back: the last one before `after` and after `to`.
+  double NextMarkBackward(double after, double to) const;
   void DriveForward(double from, double to);
   void DriveBackward(double from, double to);
 

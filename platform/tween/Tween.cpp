@@ -15,33 +15,51 @@ namespace {
 constexpr double kEps = 1e-6;
 }  // namespace
 
+uint64_t Tween::sLifeChanges_ = 0;
+
+// The tweens of each target address, as an intrusive list, so a lookup by target does not walk
+// every live tween and indexing a tween allocates at most the map node. Never destroyed: a tween
+// may outlive static destruction at exit.
+struct detail::TweenTargetList {
+  Tween* head = nullptr;
+  Tween* tail = nullptr;
+};
+
 namespace {
-// Tweens by their target's address, so a lookup by target does not walk every live tween.
-// Never destroyed: a tween may outlive static destruction at exit.
-std::unordered_map<const Object*, std::vector<Tween*>>& ByTarget() {
-  static auto* index = new std::unordered_map<const Object*, std::vector<Tween*>>();
+std::unordered_map<const Object*, detail::TweenTargetList>& ByTarget() {
+  static auto* index = new std::unordered_map<const Object*, detail::TweenTargetList>();
   return *index;
-}
-void Unindex(const Object* address, Tween* t) {
-  if (!address) return;
-  auto& index = ByTarget();
-  auto it = index.find(address);
-  if (it == index.end()) return;
-  std::erase(it->second, t);
-  if (it->second.empty()) index.erase(it);
 }
 }  // namespace
 
+void Tween::Index() {
+  // The map's nodes stay put when it rehashes, so the list can be held by address.
+  list_ = &ByTarget()[targetAddress_];
+  prevByTarget_ = list_->tail;
+  nextByTarget_ = nullptr;
+  (list_->tail ? list_->tail->nextByTarget_ : list_->head) = this;
+  list_->tail = this;
+}
+
+void Tween::Unindex() {
+  if (!list_) return;
+  (prevByTarget_ ? prevByTarget_->nextByTarget_ : list_->head) = nextByTarget_;
+  (nextByTarget_ ? nextByTarget_->prevByTarget_ : list_->tail) = prevByTarget_;
+  const bool empty = !list_->head;
+  prevByTarget_ = nextByTarget_ = nullptr;
+  list_ = nullptr;
+  if (empty) ByTarget().erase(targetAddress_);
+}
+
 Tween::Tween() : ease_(Easing::Default()) {}
-Tween::~Tween() { Unindex(targetAddress_, this); }
+Tween::~Tween() { Unindex(); }
 
 std::vector<std::shared_ptr<Tween>> Tween::WithTargetAddress(const Object* o) {
   std::vector<std::shared_ptr<Tween>> out;
   auto& index = ByTarget();
   auto it = index.find(o);
   if (it == index.end()) return out;
-  out.reserve(it->second.size());
-  for (Tween* t : it->second)
+  for (Tween* t = it->second.head; t; t = t->nextByTarget_)
     if (auto p = t->weak_from_this().lock()) out.push_back(std::move(p));
   return out;
 }
@@ -58,7 +76,7 @@ void Tween::SetEase(AnimationCurve curve) {
     Log::Warning("tween: an empty curve was given as ease; the ease is kept");
     return;
   }
-  curve_ = std::move(curve);
+  curve_ = std::make_unique<AnimationCurve>(std::move(curve));
 }
 
 void Tween::SetDelay(float seconds) {
@@ -89,18 +107,18 @@ void Tween::SetRelative(bool relative) {
 }
 
 void Tween::SetTarget(Object* target) {
-  Unindex(targetAddress_, this);
+  Unindex();
   if (!target) {
     target_.reset();
     targetAddress_ = nullptr;
     hasTarget_ = false;
     return;
   }
-  target_ = Ref<Object>(target);
+  target_ = target->weak_from_this();
   targetAddress_ = target;
-  ByTarget()[target].push_back(this);
+  Index();
   hasTarget_ = true;
-  if (!target_) Log::Warning("tween: the target is not a live scene object; the tween will not run");
+  if (!TargetAlive()) Log::Warning("tween: the target is not a live scene object; the tween will not run");
 }
 
 float Tween::Elapsed(bool includeLoops) const {
@@ -123,30 +141,15 @@ float Tween::Eased(float t) const {
   return Easing::Evaluate(ease_, t, easeShape_, easePeriod_);
 }
 
-bool Tween::CheckTargetGone() {
-  if (hasTarget_ && !target_) {
-    DoKill(true);
-    return true;
-  }
-  return false;
-}
-
-bool Tween::Guard(const char* what, const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Log::Error(std::string("tween ") + what + " failed: " + e.what() + "; the tween is killed");
-    DoKill(false);
-  } catch (...) {
+void Tween::GuardFailed(const char* what, const char* error) {
+  if (error)
+    Log::Error(std::string("tween ") + what + " failed: " + error + "; the tween is killed");
+  else
     Log::Error(std::string("tween ") + what + " failed; the tween is killed");
-    DoKill(false);
-  }
-  return active_;
+  DoKill(false);
 }
 
-bool Tween::Fire(const Callback& cb, const char* what) {
-  if (!active_ || CheckTargetGone()) return false;
-  if (!cb) return true;
+bool Tween::FireSet(const Callback& cb, const char* what) {
   // A copy: the callback may replace itself (or kill this tween) while it runs.
   Callback run = cb;
   return Guard(what, run);
@@ -156,7 +159,8 @@ void Tween::DoKill(bool silent) {
   if (!active_) return;
   active_ = false;
   playing_ = false;
-  if (hasTarget_ && !target_) silent = true;
+  ++sLifeChanges_;
+  if (hasTarget_ && !TargetAlive()) silent = true;
   OnKilled(silent);
   if (!silent && onKill_) {
     Callback run = onKill_;
@@ -226,16 +230,14 @@ void Tween::ForceInit() {
   EnsureStarted();
 }
 
-bool Tween::EnsureStarted() {
-  if (!active_) return false;
-  if (started_) return true;
+bool Tween::StartNow() {
   if (CheckTargetGone()) return false;
   started_ = true;
   if (!Guard("start", [this] { Startup(); })) return false;
-  if (!Fire(onStart_, "OnStart")) return false;
+  if (!FireOwn(kOnStart, onStart_, "OnStart")) return false;
   if (playPending_) {
     playPending_ = false;
-    if (!Fire(onPlay_, "OnPlay")) return false;
+    if (!FireOwn(kOnPlay, onPlay_, "OnPlay")) return false;
   }
   return true;
 }
@@ -244,7 +246,7 @@ void Tween::Step(double dt) {
   if (!active_ || nested_) return;
   if (CheckTargetGone()) return;
   if (!playing_ || complete_) return;
-  auto keep = shared_from_this();
+  // No keep-alive here: the system's list holds this tween for the whole walk.
   if (!delayDone_) {
     delayElapsed_ += dt;
     if (delayElapsed_ + kEps < delay_) return;
@@ -256,7 +258,7 @@ void Tween::Step(double dt) {
   if (!EnsureStarted()) return;
   if (playPending_) {
     playPending_ = false;
-    if (!Fire(onPlay_, "OnPlay")) return;
+    if (!FireOwn(kOnPlay, onPlay_, "OnPlay")) return;
   }
   GotoFull(curLoop_ * duration_ + curPos_ + dt, true);
 }
@@ -279,8 +281,9 @@ void Tween::DriveInSequence(double local, bool fire) {
 }
 
 void Tween::GotoFull(double to, bool fire, bool forceComplete) {
+  // Every caller keeps this tween alive: the public entry points hold a reference, a step runs
+  // from the system's list, and a nested tween is held by its sequence's items.
   if (!active_) return;
-  auto keep = shared_from_this();
   const double d = duration_;
   bool endless = loops_ < 0;
   int count = endless ? 0 : std::max(loops_, 1);
@@ -322,7 +325,7 @@ void Tween::GotoFull(double to, bool fire, bool forceComplete) {
       if (!active_) return;
       ++curLoop_;
       curPos_ = 0;
-      if (fire && !Fire(onStepComplete_, "OnStepComplete")) return;
+      if (fire && !FireOwn(kOnStepComplete, onStepComplete_, "OnStepComplete")) return;
       BeginLoop(curLoop_);
       if (!active_) return;
     }
@@ -340,12 +343,12 @@ void Tween::GotoFull(double to, bool fire, bool forceComplete) {
     if (!active_) return;
   }
   curPos_ = toPos;
-  if (fire && !Fire(onUpdate_, "OnUpdate")) return;
+  if (fire && !FireOwn(kOnUpdate, onUpdate_, "OnUpdate")) return;
   if (completes) {
     complete_ = true;
     if (fire) {
-      if (!Fire(onStepComplete_, "OnStepComplete")) return;
-      if (!Fire(onComplete_, "OnComplete")) return;
+      if (!FireOwn(kOnStepComplete, onStepComplete_, "OnStepComplete")) return;
+      if (!FireOwn(kOnComplete, onComplete_, "OnComplete")) return;
     }
     if (autoKill_ && !nested_) DoKill(false);
   }

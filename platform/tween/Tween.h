@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/engine/Object.h"
 #include "platform/tween/AnimationCurve.h"
@@ -19,6 +21,9 @@ enum class LoopType {
 
 class Sequence;
 class TweenSystem;
+namespace detail {
+struct TweenTargetList;  // an entry of the by-target index (Tween.cpp)
+}
 
 // One animation on a timeline: an optional delay, then `loops` runs of
 // `duration` seconds. Live tweens are owned by the TweenSystem (or by the
@@ -47,11 +52,11 @@ class Tween : public std::enable_shared_from_this<Tween> {
   void SetTarget(Object* target);
   void SetAutoKill(bool autoKill) { autoKill_ = autoKill; }
   void SetUpdate(bool ignoreTimeScale) { ignoreTimeScale_ = ignoreTimeScale; }
-  void SetOnStart(Callback cb) { onStart_ = std::move(cb); }
-  void SetOnPlay(Callback cb) { onPlay_ = std::move(cb); }
-  void SetOnUpdate(Callback cb) { onUpdate_ = std::move(cb); }
-  void SetOnStepComplete(Callback cb) { onStepComplete_ = std::move(cb); }
-  void SetOnComplete(Callback cb) { onComplete_ = std::move(cb); }
+  void SetOnStart(Callback cb) { SetCallback(onStart_, kOnStart, std::move(cb)); }
+  void SetOnPlay(Callback cb) { SetCallback(onPlay_, kOnPlay, std::move(cb)); }
+  void SetOnUpdate(Callback cb) { SetCallback(onUpdate_, kOnUpdate, std::move(cb)); }
+  void SetOnStepComplete(Callback cb) { SetCallback(onStepComplete_, kOnStepComplete, std::move(cb)); }
+  void SetOnComplete(Callback cb) { SetCallback(onComplete_, kOnComplete, std::move(cb)); }
   void SetOnKill(Callback cb) { onKill_ = std::move(cb); }
 
   // Control. Pause, Play, Restart and Goto apply to top-level tweens only: a
@@ -86,13 +91,17 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool ignoresTimeScale() const { return ignoreTimeScale_; }
   const std::string& id() const { return id_; }
   // Null when there is none or it is gone.
-  Object* target() const { return target_.get(); }
+  Object* target() const { return TargetAlive() ? const_cast<Object*>(targetAddress_) : nullptr; }
   // The address is compared first: lookups by target walk every live tween, and most differ.
-  bool HasTarget(const Object* o) const { return o && hasTarget_ && targetAddress_ == o && target_.get() == o; }
+  bool HasTarget(const Object* o) const { return o && hasTarget_ && targetAddress_ == o && TargetAlive(); }
   // Every tween (nested ones too) whose target is at `o`'s address, live or not; the caller checks
   // HasTarget and active(). Main thread only, like every tween.
   static std::vector<std::shared_ptr<Tween>> WithTargetAddress(const Object* o);
   bool HasId(std::string_view id) const { return !id.empty() && id_ == id; }
+
+  // Moves on whenever a tween dies or joins a sequence, so the system only sweeps its list when
+  // something in it may have to go.
+  static uint64_t LifeChanges() { return sLifeChanges_; }
 
   // Visits the tweens inside this one (sequences), depth first.
   virtual void ForEachNested(const std::function<void(Tween&)>& /*fn*/) {}
@@ -112,10 +121,26 @@ class Tween : public std::enable_shared_from_this<Tween> {
   float Eased(float t) const;
   bool linearEase() const { return !curve_ && ease_ == Ease::Linear; }
   bool relative() const { return relative_; }
-  // True (and the tween killed without a callback) when its target is gone.
-  bool CheckTargetGone();
-  // Runs user code; a throw is logged and kills the tween. False once killed.
-  bool Guard(const char* what, const std::function<void()>& fn);
+  // True (and the tween killed without a callback) when its target is gone. Runs several times
+  // per step, so the live case costs one load of the owner's use count and the destroyed flag.
+  bool CheckTargetGone() {
+    if (!hasTarget_ || TargetAlive()) return false;
+    DoKill(true);
+    return true;
+  }
+  // Runs user code; a throw is logged and kills the tween. False once killed. A template, so
+  // the setter path does not wrap a lambda in a std::function every step.
+  template <class F>
+  bool Guard(const char* what, F&& fn) {
+    try {
+      std::forward<F>(fn)();
+    } catch (const std::exception& e) {
+      GuardFailed(what, e.what());
+    } catch (...) {
+      GuardFailed(what, nullptr);
+    }
+    return active_;
+  }
   void KillSilently() { DoKill(true); }
 
   double duration_ = 0;
@@ -130,26 +155,40 @@ class Tween : public std::enable_shared_from_this<Tween> {
   void DriveInSequence(double local, bool fire);
   // Length inside a sequence: delay plus every loop (an endless tween counts once).
   double SequenceLength() const;
-  bool EnsureStarted();
+  bool EnsureStarted() { return active_ && (started_ || StartNow()); }
+  bool StartNow();
   void GotoFull(double to, bool fire, bool forceComplete = false);
-  bool Fire(const Callback& cb, const char* what);
+  // Most callbacks are empty, so that case stays inline: only the liveness checks run.
+  bool Fire(const Callback& cb, const char* what) {
+    if (!active_ || CheckTargetGone()) return false;
+    return !cb || FireSet(cb, what);
+  }
+  // The same for one of this tween's own slots, whose emptiness is read from setCallbacks_ (beside
+  // the state) rather than from the std::function far down the object.
+  enum CallbackBit : uint8_t { kOnStart = 1, kOnPlay = 2, kOnUpdate = 4, kOnStepComplete = 8, kOnComplete = 16 };
+  bool FireOwn(CallbackBit bit, const Callback& cb, const char* what) {
+    if (!active_ || CheckTargetGone()) return false;
+    return !(setCallbacks_ & bit) || FireSet(cb, what);
+  }
+  void SetCallback(Callback& slot, CallbackBit bit, Callback cb) {
+    slot = std::move(cb);
+    if (slot)
+      setCallbacks_ |= bit;
+    else
+      setCallbacks_ &= static_cast<uint8_t>(~bit);
+  }
+  bool FireSet(const Callback& cb, const char* what);
+  void GuardFailed(const char* what, const char* error);
   void DoKill(bool silent);
+  static uint64_t sLifeChanges_;
+  void Index();
+  void Unindex();
+  // A tween with no target, or whose target is gone, reads false. The weak pointer is only
+  // asked whether the owner still lives (no lock), then the object's destroyed flag is read.
+  bool TargetAlive() const { return hasTarget_ && !target_.expired() && !targetAddress_->destroyed(); }
 
-  Ease ease_;
-  float easeShape_ = 0, easePeriod_ = 0;
-  std::optional<AnimationCurve> curve_;
-  double delay_ = 0;
-  int loops_ = 1;
-  LoopType loopType_ = LoopType::Restart;
-  bool relative_ = false;
-  std::string id_;
-  Ref<Object> target_;
-  const Object* targetAddress_ = nullptr;
-  bool hasTarget_ = false;
-  bool autoKill_ = true;
-  bool ignoreTimeScale_ = false;
-  Callback onStart_, onPlay_, onUpdate_, onStepComplete_, onComplete_, onKill_;
-
+  // What every step reads comes first, so a step touches two cache lines of the tween rather
+  // than every member: the callbacks, the id and the curve lie beyond.
   bool active_ = true;
   bool playing_ = true;
   bool playPending_ = true;  // OnPlay is due on the next step
@@ -157,9 +196,30 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool complete_ = false;
   bool nested_ = false;
   bool delayDone_ = true;
-  double delayElapsed_ = 0;
+  bool hasTarget_ = false;
+  bool autoKill_ = true;
+  bool ignoreTimeScale_ = false;
+  bool relative_ = false;
+  uint8_t setCallbacks_ = 0;  // a bit per non-empty callback slot below
+  int loops_ = 1;
+  LoopType loopType_ = LoopType::Restart;
   int curLoop_ = 0;
   double curPos_ = 0;
+  double delay_ = 0;
+  double delayElapsed_ = 0;
+  Ease ease_;
+  float easeShape_ = 0, easePeriod_ = 0;
+  const Object* targetAddress_ = nullptr;
+  // Held like a Ref<Object>, but read without locking it (see TargetAlive).
+  std::weak_ptr<Object> target_;
+  std::unique_ptr<AnimationCurve> curve_;
+
+  std::string id_;
+  // Links of the by-target index: the tweens of one address, in the order they got it.
+  detail::TweenTargetList* list_ = nullptr;
+  Tween* prevByTarget_ = nullptr;
+  Tween* nextByTarget_ = nullptr;
+  Callback onStart_, onPlay_, onUpdate_, onStepComplete_, onComplete_, onKill_;
 };
 
 }  // namespace platform

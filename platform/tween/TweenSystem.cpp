@@ -25,20 +25,32 @@ void TweenSystem::Add(std::shared_ptr<Tween> tween) {
 }
 
 void TweenSystem::Advance(Engine&) {
+  // The list is walked in place, not copied: while advancing, new tweens go to pending_ and
+  // nothing leaves the list before the sweep, so every element (a tween killed mid-step too)
+  // stays put and alive. A nested call (a callback stepping the engine) leaves the sweep to
+  // the outer one for the same reason.
+  const bool outer = !advancing_;
   advancing_ = true;
   const double dt = Time::deltaTime();
   const double realDt = Time::unscaledDeltaTime();
-  // A snapshot: callbacks may kill tweens or add new ones while it is walked,
-  // and a tween killed mid-step stays alive until the sweep.
-  auto list = tweens_;
-  for (auto& t : list)
+  const size_t n = tweens_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Tween* t = tweens_[i].get();
     if (t->active() && !t->nested()) t->Step(t->ignoresTimeScale() ? realDt : dt);
+  }
+  if (!outer) return;
   advancing_ = false;
   Sweep();
 }
 
 void TweenSystem::Sweep() {
-  std::erase_if(tweens_, [](const std::shared_ptr<Tween>& t) { return !t->active() || t->nested(); });
+  // Only a kill or a nesting can make a listed tween go.
+  const uint64_t changes = Tween::LifeChanges();
+  if (changes != sweptAt_) {
+    sweptAt_ = changes;
+    std::erase_if(tweens_, [](const std::shared_ptr<Tween>& t) { return !t->active() || t->nested(); });
+  }
+  if (pending_.empty()) return;
   for (auto& t : pending_)
     if (t->active() && !t->nested()) tweens_.push_back(std::move(t));
   pending_.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -39,6 +40,7 @@ class TweenSystem final : public EngineSystem {
   std::vector<std::shared_ptr<Tween>> tweens_;
   std::vector<std::shared_ptr<Tween>> pending_;  // created while stepping
   bool advancing_ = false;
+  uint64_t sweptAt_ = ~uint64_t{0};  // Tween::LifeChanges() at the last full sweep
 };
 
 }  // namespace platform

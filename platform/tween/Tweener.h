@@ -13,14 +13,16 @@ template <TweenValue V>
 class Tweener final : public Tween {
  public:
   using Getter = std::function<V()>;
-  using Setter = std::function<void(const V&)>;
+  // The same signature the builders take, so a setter is moved in rather than wrapped in a
+  // second std::function (one indirect call per step, no extra allocation).
+  using Setter = std::function<void(V)>;
   // Maps eased progress to a value, for paths, shakes and jumps.
   using Evaluator = std::function<V(const V& start, const V& end, float eased)>;
   // Adjusts the captured start and end (and applies `relative` itself).
   using StartHook = std::function<void(V& start, V& end, bool relative)>;
 
   Tweener(Getter getter, Setter setter, V end, float duration)
-      : getter_(std::move(getter)), setter_(std::move(setter)), end_(end), start_(end) {
+      : end_(end), start_(end), setter_(std::move(setter)), getter_(std::move(getter)) {
     duration_ = duration > 0 ? duration : 0;
   }
 
@@ -50,12 +52,13 @@ class Tweener final : public Tween {
   }
 
  private:
-  Getter getter_;
-  Setter setter_;
-  Evaluator evaluator_;
-  StartHook startHook_;
+  // In the order a step reads them; the getter and the hook only run at the start.
   V end_;
   V start_;
+  Setter setter_;
+  Evaluator evaluator_;
+  Getter getter_;
+  StartHook startHook_;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "platform/engine/GameObject.h"
 #include "platform/render/Renderer.h"
@@ -57,13 +58,40 @@ void ApplyMask(GameObject& go, UiDrawState& s) {
   s.hasClip = true;
 }
 
+// Per-depth snapshots of what a Visit level walks over (the visitor may change
+// the tree), kept between walks so a walk allocates nothing once warm. A deque
+// keeps each level's lists in place while deeper levels are added.
+struct VisitLevel {
+  std::vector<Graphic*> graphics;
+  std::vector<Transform*> kids;
+};
+std::deque<VisitLevel>& VisitLevels() {
+  static std::deque<VisitLevel> levels;
+  return levels;
+}
+// Global, so a walk started from inside a visitor goes on below the current one.
+size_t g_visitDepth = 0;
+
 void Visit(GameObject& go, UiDrawState state, bool isStart, const Canvas::Visitor& fn) {
   if (!go.activeSelf()) return;
   if (!isStart)
     if (auto* c = Enabled<Canvas>(go); c && c->overrideSorting) return;  // draws on its own
   ApplyGroup(go, state);
   Mask* mask = Enabled<Mask>(go);
-  for (auto* g : go.GetComponents<Graphic>()) {
+  auto& levels = VisitLevels();
+  const size_t depth = g_visitDepth;
+  if (levels.size() <= depth) levels.resize(depth + 1);
+  VisitLevel& level = levels[depth];
+  level.graphics.clear();
+  for (auto& c : go.components())
+    if (!c->destroyRequested())
+      if (auto* g = dynamic_cast<Graphic*>(c.get())) level.graphics.push_back(g);
+  ++g_visitDepth;
+  struct Leave {
+    ~Leave() { --g_visitDepth; }
+  } leave;
+  for (size_t i = 0; i < level.graphics.size(); ++i) {
+    Graphic* g = level.graphics[i];
     if (!g->enabled()) continue;
     if (mask && !mask->showMaskGraphic) {
       // Hidden but still a hit area.
@@ -76,17 +104,24 @@ void Visit(GameObject& go, UiDrawState state, bool isStart, const Canvas::Visito
   }
   UiDrawState below = state;
   ApplyMask(go, below);
-  auto kids = go.transform().children();
-  for (Transform* ch : kids) Visit(ch->gameObject(), below, false, fn);
+  level.kids.assign(go.transform().children().begin(), go.transform().children().end());
+  for (size_t i = 0; i < level.kids.size(); ++i) Visit(level.kids[i]->gameObject(), below, false, fn);
 }
 
-void Layout(GameObject& go) {
+// `parentRect` is what parentRect() of an object directly below would return
+// (null at the top: look it up). Nothing in the pass changes the hierarchy or
+// a rect above the object being laid out, so each level's rect is handed down.
+void Layout(GameObject& go, const Rect* parentRect) {
   if (!go.activeSelf()) return;
-  if (auto* rt = go.GetComponent<RectTransform>()) rt->Apply(false);
+  auto* rt = go.GetComponent<RectTransform>();
+  Rect pr = parentRect ? *parentRect : rt ? rt->parentRect() : Rect{};
+  if (rt) rt->ApplyIn(pr, false);
   if (auto* f = Enabled<ContentSizeFitter>(go)) f->Fit();
   if (auto* l = Enabled<LayoutGroup>(go)) l->ArrangeChildren();
-  auto kids = go.transform().children();
-  for (Transform* ch : kids) Layout(ch->gameObject());
+  const auto& kids = go.transform().children();
+  if (kids.empty()) return;
+  const Rect mine = rt ? rt->RectIn(pr) : Rect{};
+  for (size_t i = 0; i < kids.size(); ++i) Layout(kids[i]->gameObject(), &mine);
 }
 }  // namespace
 
@@ -160,7 +195,7 @@ void Canvas::ApplyRootSize() {
 
 void Canvas::UpdateLayout() {
   ApplyRootSize();
-  Layout(gameObject());
+  Layout(gameObject(), nullptr);
 }
 
 void Canvas::Walk(const Visitor& visit) {

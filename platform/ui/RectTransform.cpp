@@ -30,8 +30,9 @@ Rect RectTransform::parentRect() const {
   return p ? p->rect() : Rect{};
 }
 
-Rect RectTransform::rect() const {
-  Rect pr = parentRect();
+Rect RectTransform::rect() const { return RectIn(parentRect()); }
+
+Rect RectTransform::RectIn(const Rect& pr) const {
   Vec2 size{(anchorMax_.x - anchorMin_.x) * pr.width + sizeDelta_.x,
             (anchorMax_.y - anchorMin_.y) * pr.height + sizeDelta_.y};
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
@@ -42,24 +43,36 @@ Vec2 RectTransform::AnchorReference(const Rect& pr) const {
           pr.y + mathf::Lerp(anchorMin_.y, anchorMax_.y, pivot_.y) * pr.height};
 }
 
-void RectTransform::Sync() const {
+void RectTransform::SyncIn(const Rect* pr) const {
   if (!written_) return;
   Vec2 local = transform().localPosition().xy();
   if (local == lastWritten_) return;
-  anchoredPosition_ = local - AnchorReference(parentRect());
+  anchoredPosition_ = local - AnchorReference(pr ? *pr : parentRect());
   lastWritten_ = local;
 }
 
-void RectTransform::Apply(bool children) {
-  Sync();
+void RectTransform::Apply(bool children) { ApplyIn(parentRect(), children); }
+
+void RectTransform::ApplyIn(const Rect& pr, bool children) {
+  SyncIn(&pr);
   Vec3 local = transform().localPosition();
-  Vec2 want = AnchorReference(parentRect()) + anchoredPosition_;
+  Vec2 want = AnchorReference(pr) + anchoredPosition_;
   if (!written_ || want != local.xy()) transform().setLocalPosition({want, local.z});
   lastWritten_ = want;
   written_ = true;
   if (!children) return;
-  for (Transform* ch : transform().children())
-    if (auto* rt = ch->gameObject().GetComponent<RectTransform>()) rt->Apply(true);
+  // Children read the rect of their object's first RectTransform; that is this
+  // one unless it is on its way out.
+  const bool mineIsTheirs = gameObject().GetComponent<RectTransform>() == this;
+  const Rect mine = RectIn(pr);
+  const auto& kids = transform().children();
+  for (size_t i = 0; i < kids.size(); ++i)
+    if (auto* rt = kids[i]->gameObject().GetComponent<RectTransform>()) {
+      if (mineIsTheirs)
+        rt->ApplyIn(mine, true);
+      else
+        rt->Apply(true);
+    }
 }
 
 void RectTransform::Changed(bool sizeChanged) { Apply(sizeChanged); }
@@ -71,44 +84,50 @@ Vec2 RectTransform::anchoredPosition() const {
 
 void RectTransform::setAnchorMin(Vec2 v) {
   if (!Finite(v)) return;
-  Sync();
+  const Rect pr = parentRect();
+  SyncIn(&pr);
   anchorMin_ = v;
-  Changed(true);
+  ApplyIn(pr, true);
 }
 void RectTransform::setAnchorMax(Vec2 v) {
   if (!Finite(v)) return;
-  Sync();
+  const Rect pr = parentRect();
+  SyncIn(&pr);
   anchorMax_ = v;
-  Changed(true);
+  ApplyIn(pr, true);
 }
 void RectTransform::setPivot(Vec2 v) {
   if (!Finite(v)) return;
-  Sync();
+  const Rect pr = parentRect();
+  SyncIn(&pr);
   pivot_ = v;
-  Changed(true);
+  ApplyIn(pr, true);
 }
 void RectTransform::setAnchoredPosition(Vec2 v) {
   if (!Finite(v)) return;
-  Sync();
+  const Rect pr = parentRect();
+  SyncIn(&pr);
   anchoredPosition_ = v;
-  Changed(false);
+  ApplyIn(pr, false);
 }
 void RectTransform::setSizeDelta(Vec2 v) {
   if (!Finite(v)) return;
-  Sync();
+  const Rect pr = parentRect();
+  SyncIn(&pr);
   sizeDelta_ = v;
-  Changed(true);
+  ApplyIn(pr, true);
 }
 
 void RectTransform::SetLayout(Vec2 amin, Vec2 amax, Vec2 pivot, Vec2 pos, Vec2 size) {
   if (!Finite(amin) || !Finite(amax) || !Finite(pivot) || !Finite(pos) || !Finite(size)) return;
-  Sync();
+  const Rect pr = parentRect();
+  SyncIn(&pr);
   anchorMin_ = amin;
   anchorMax_ = amax;
   pivot_ = pivot;
   anchoredPosition_ = pos;
   sizeDelta_ = size;
-  Changed(true);
+  ApplyIn(pr, true);
 }
 
 Vec2 RectTransform::offsetMin() const {
@@ -174,25 +193,26 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   if (!std::isfinite(size)) return;
   int a = axis == Axis::Horizontal ? 0 : 1;
-  Sync();
-  Rect pr = parentRect();
+  const Rect pr = parentRect();
+  SyncIn(&pr);
   float parentSize = a == 0 ? pr.width : pr.height;
   At(sizeDelta_, a) = size - parentSize * (At(anchorMax_, a) - At(anchorMin_, a));
-  Changed(true);
+  ApplyIn(pr, true);
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
   if (!std::isfinite(inset) || !std::isfinite(size)) return;
   int a = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
   bool end = edge == Edge::Top || edge == Edge::Right;
-  Sync();
+  const Rect pr = parentRect();
+  SyncIn(&pr);
   float anchor = end ? 1.0f : 0.0f;
   At(anchorMin_, a) = anchor;
   At(anchorMax_, a) = anchor;
   At(sizeDelta_, a) = size;
   float p = At(pivot_, a);
   At(anchoredPosition_, a) = end ? -inset - size * (1 - p) : inset + size * p;
-  Changed(true);
+  ApplyIn(pr, true);
 }
 
 Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }

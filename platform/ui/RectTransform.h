@@ -63,6 +63,12 @@ class RectTransform : public Component {
   // Recomputes the Transform's local position from the parent's rect; with
   // `children`, also every RectTransform below (their anchors follow this rect).
   void Apply(bool children = true);
+  // The same with the parent's rect already known (what parentRect() returns
+  // now): a walk down the tree hands each level its rect instead of every
+  // object climbing to the canvas again.
+  void ApplyIn(const Rect& parentRect, bool children);
+  // rect() for a known parent rect.
+  Rect RectIn(const Rect& parentRect) const;
 
  protected:
   void OnAttached() override;
@@ -70,7 +76,9 @@ class RectTransform : public Component {
  private:
   Vec2 AnchorReference(const Rect& parent) const;
   // Adopts a Transform position that someone else wrote since our last write.
-  void Sync() const;
+  void Sync() const { SyncIn(nullptr); }
+  // Sync with the parent's rect when the caller has it (null: look it up).
+  void SyncIn(const Rect* parentRect) const;
   void Changed(bool sizeChanged);
 
   Vec2 anchorMin_{0.5f, 0.5f};

@@ -4,7 +4,9 @@
 #include <fstream>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/Context.h"
 #include "platform/engine/Time.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/render/Camera.h"
 #include "tests/support/Harness.h"
 
@@ -52,6 +54,40 @@ TEST(HarnessTest, ForwardsFocusPauseAndQuit) {
   h.SetFocus(true);
   h.session().Shutdown();
   EXPECT_EQ(probe->seen, (std::vector<std::string>{"blur", "pause", "resume", "focus", "quit"}));
+}
+
+// What the game writes, even from its own pause, focus-loss or quit handlers, is synced into the
+// database file then: the file alone holds it, as it would after a power cut took the unsynced log.
+class LastWords : public platform::Behaviour {
+ public:
+  void OnApplicationFocus(bool f) override { Write(f ? nullptr : "blur"); }
+  void OnApplicationPause(bool p) override { Write(p ? "pause" : nullptr); }
+  void OnApplicationQuit() override { Write("quit"); }
+
+ private:
+  static void Write(const char* key) {
+    if (auto* prefs = platform::Context::Get<platform::PrefsStore>(); prefs && key) prefs->SetInt(key, 1);
+  }
+};
+
+TEST(HarnessTest, PauseFocusLossAndQuitSyncThePreferences) {
+  for (const char* event : {"blur", "pause", "quit"}) {
+    SCOPED_TRACE(event);
+    plonq::test::HarnessOptions opts;
+    opts.composeScene = false;
+    Harness h(opts);
+    h.scene().CreateObject("writer")->AddComponent<LastWords>();
+    h.Step();
+    const std::string e = event;
+    if (e == "blur") h.SetFocus(false);
+    if (e == "pause") h.SetPaused(true);
+    if (e == "quit") h.session().Shutdown();
+    const std::filesystem::path dir(h.dataDir());
+    std::filesystem::copy_file(dir / "prefs.sqlite", dir / "copy.sqlite");
+    auto copy = platform::PrefsStore::Open(dir / "copy.sqlite");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetInt(event), 1);
+  }
 }
 
 }  // namespace

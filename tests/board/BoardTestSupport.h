@@ -11,6 +11,7 @@
 #include "platform/engine/Context.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -34,6 +35,9 @@ class BoardTest : public ::testing::Test {
     platform::Application::Configure({"com.plonq.test", "1.0.0", "Plonq Test", dir.path().string(),
                                       dir.path().string(), PLONQ_ASSETS_DIR});
     platform::Context::Set<platform::PrefsStore>(platform::PrefsStore::OpenInMemory());
+    // The board draws its cells and hole rewards at random: a fixed seed keeps a test from meeting
+    // a different board (a bomb that takes a ball early, say) from one run to the next.
+    platform::Random::Seed(20261226);
     MainGameUI::IsClickBall = false;
     MainGameUI::upNum = 0;
   }

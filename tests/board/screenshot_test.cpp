@@ -77,14 +77,8 @@ class BoardScreenshotTest : public ::testing::Test {
   }
   void Push(platform::PointerEvent::Type type, Vec2 at) { session->engine().PushPointer({type, at, 0}); }
 
-  // Writes the frame to the test's temp folder (or PLONQ_KEEP_SHOTS) and reads it back.
   std::unique_ptr<Png> Shot(const std::string& name) {
-    std::string folder = ::testing::TempDir();
-    if (const char* keep = std::getenv("PLONQ_KEEP_SHOTS")) folder = keep;
-    const std::string path = folder + "/board_" + name + "_" + std::to_string(::getpid()) + ".png";
-    EXPECT_TRUE(session->renderer()->SaveScreenshot(path));
-    std::cout << "screenshot: " << path << "\n";
-    return std::make_unique<Png>(path);
+    return platform::test::TakeShot(*session->renderer(), "board_" + name);
   }
 
   static std::vector<platform::GameObject*> BallsInFlight() {

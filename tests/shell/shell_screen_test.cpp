@@ -71,13 +71,8 @@ class ShellScreenTest : public ::testing::TestWithParam<bool> {
     while (platform::Time::time() < seconds - 1e-9) session->Frame(1.0 / 60);
   }
   std::unique_ptr<Png> Shot(const std::string& name) {
-    std::string folder = ::testing::TempDir();
-    if (const char* keep = std::getenv("PLONQ_KEEP_SHOTS")) folder = keep;
-    const std::string path = folder + "/shell_" + name + "_" + (GetParam() ? "sdl" : "offscreen") + "_" +
-                             std::to_string(::getpid()) + ".png";
-    EXPECT_TRUE(session->renderer()->SaveScreenshot(path));
-    std::cout << "screenshot: " << path << "\n";
-    return std::make_unique<Png>(path);
+    return platform::test::TakeShot(*session->renderer(),
+                                    "shell_" + name + "_" + (GetParam() ? "sdl" : "offscreen"));
   }
 
   static std::string VersionWithUnderscores() {

@@ -104,15 +104,8 @@ class ZellScreenshotTest : public ZellTest, public ::testing::WithParamInterface
     ZellTest::TearDown();
   }
 
-  // Writes the frame to the test's temp folder (or PLONQ_KEEP_SHOTS) and reads it back.
   std::unique_ptr<Png> Shot(const std::string& name) {
-    std::string dir = ::testing::TempDir();
-    if (const char* keep = std::getenv("PLONQ_KEEP_SHOTS")) dir = keep;
-    const std::string path = dir + "/zell_" + name + "_" + (GetParam() ? "sdl" : "offscreen") + "_" +
-                             std::to_string(::getpid()) + ".png";
-    EXPECT_TRUE(renderer->SaveScreenshot(path));
-    std::cout << "screenshot: " << path << "\n";
-    return std::make_unique<Png>(path);
+    return platform::test::TakeShot(*renderer, "zell_" + name + "_" + (GetParam() ? "sdl" : "offscreen"));
   }
 
   // The strongest red lift over the background in a box of screen pixels

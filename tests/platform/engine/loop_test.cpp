@@ -96,6 +96,19 @@ TEST(LoopTest, OneFrameRunsItsStagesInOrder) {
                                            "contacts", "advance", "render"}));
 }
 
+// Lookups are remembered per type, so a system added or removed later must still be seen.
+TEST(LoopTest, FindSystemSeesSystemsAddedAndRemovedAfterALookup) {
+  Engine engine;
+  EXPECT_EQ(engine.FindSystem<Hooks>(), nullptr);
+  Hooks hooks;
+  engine.AddSystem(&hooks);
+  EXPECT_EQ(engine.FindSystem<Hooks>(), &hooks);
+  EXPECT_EQ(engine.FindSystem<EngineSystem>(), &hooks) << "found through its base too";
+  engine.RemoveSystem(&hooks);
+  EXPECT_EQ(engine.FindSystem<Hooks>(), nullptr);
+  EXPECT_EQ(engine.FindSystem<EngineSystem>(), nullptr);
+}
+
 }  // namespace
 
 namespace platform {

@@ -191,4 +191,91 @@ TEST_F(PoolsTest, DestroyPoolRemovesEveryCopy) {
   EXPECT_EQ(engine.scene().FindIncludingInactive("Coin"), nullptr);
 }
 
+TEST_F(PoolsTest, TheOldestParkedCopyIsHandedOutFirstWhateverTheReturnOrder) {
+  pools.Create("coins", "Coin", 3);
+  GameObject* a = pools.Spawn("coins");
+  GameObject* b = pools.Spawn("coins");
+  GameObject* c = pools.Spawn("coins");
+  ASSERT_TRUE(a && b && c);
+  pools.Despawn(c);
+  pools.Despawn(a);
+  pools.Despawn(b);
+  EXPECT_EQ(pools.Spawn("coins"), a);
+  EXPECT_EQ(pools.Spawn("coins"), b);
+  pools.Despawn(a);
+  EXPECT_EQ(pools.Spawn("coins"), a);
+  EXPECT_EQ(pools.Spawn("coins"), c);
+  EXPECT_EQ(built, 3);
+}
+
+TEST_F(PoolsTest, ACopyDestroyedOnTheShelfIsSkippedForTheNextParkedOne) {
+  pools.Create("coins", "Coin", 2);
+  GameObject* a = pools.Spawn("coins");
+  GameObject* b = pools.Spawn("coins");
+  pools.Despawn(a);
+  pools.Despawn(b);
+  engine.scene().Destroy(a);  // the oldest parked copy
+  EXPECT_EQ(pools.Spawn("coins"), b) << "in the frame it was destroyed";
+  pools.Despawn(b);
+  engine.Step(kFrame);
+  EXPECT_EQ(pools.Spawn("coins"), b) << "after it is gone";
+  EXPECT_EQ(built, 2);
+  EXPECT_EQ(pools.availableCount("coins"), 0);
+  EXPECT_EQ(pools.spawnedCount("coins"), 1);
+}
+
+TEST_F(PoolsTest, EveryCopyKnowsItsPoolAcrossPoolsAndRebuilds) {
+  int gemsBuilt = 0;
+  pools.Create("coins", "Coin");
+  pools.Create("gems", [&gemsBuilt](Scene& s, Transform* parent) {
+    ++gemsBuilt;
+    return s.CreateObject("Gem", parent);
+  });
+  std::vector<GameObject*> coins, gems;
+  for (int i = 0; i < 6; ++i) {
+    coins.push_back(pools.Spawn("coins"));
+    gems.push_back(pools.Spawn("gems"));
+  }
+  for (int i = 0; i < 6; i += 2) pools.Despawn(coins[static_cast<size_t>(i)]);
+  for (size_t i = 0; i < coins.size(); ++i) {
+    EXPECT_EQ(pools.PoolOf(coins[i]), "coins") << i;
+    EXPECT_EQ(pools.PoolOf(gems[i]), "gems") << i;
+    EXPECT_EQ(pools.IsSpawned(coins[i]), i % 2 == 1) << i;
+    EXPECT_TRUE(pools.IsSpawned(gems[i])) << i;
+  }
+  // A copy destroyed elsewhere leaves; the copy built to replace it is indexed like any other.
+  engine.scene().Destroy(gems[0]);
+  engine.Step(kFrame);
+  for (size_t i = 1; i < gems.size(); ++i) pools.Despawn(gems[i]);
+  for (int i = 0; i < 5; ++i) pools.Spawn("gems");
+  GameObject* fresh = pools.Spawn("gems");
+  EXPECT_EQ(gemsBuilt, 7) << "five were parked, the sixth is built";
+  EXPECT_EQ(pools.PoolOf(fresh), "gems");
+  EXPECT_EQ(pools.spawnedCount("gems"), 6);
+  EXPECT_EQ(pools.PoolOf(engine.scene().CreateObject("Stray")), "");
+}
+
+TEST_F(PoolsTest, APoolMadeAgainUnderADestroyedPoolsNameStartsFromNothing) {
+  pools.Create("coins", "Coin", 1);
+  GameObject* old = pools.Spawn("coins");
+  pools.DestroyPool("coins");
+  // Its copies belong to no pool now, even before they are gone.
+  EXPECT_EQ(pools.PoolOf(old), "");
+  EXPECT_FALSE(pools.IsSpawned(old));
+  {
+    LogCapture log;
+    pools.Despawn(old);  // already dying: nothing to say
+    EXPECT_EQ(log.Problems(), 0);
+  }
+  engine.Step(kFrame);
+  ASSERT_TRUE(pools.Create("coins", "Coin"));
+  EXPECT_EQ(pools.availableCount("coins"), 0);
+  GameObject* fresh = pools.Spawn("coins");
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(pools.PoolOf(fresh), "coins");
+  pools.Despawn(fresh);
+  EXPECT_EQ(pools.availableCount("coins"), 1);
+  EXPECT_EQ(pools.Spawn("coins"), fresh);
+}
+
 }  // namespace

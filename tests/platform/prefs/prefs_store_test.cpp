@@ -269,6 +269,29 @@ TEST_F(PrefsStoreTest, AWriteIsOnDiskWhenTheSetterReturns) {
   EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
 }
 
+// Commits go to the log without a disk sync; Save() syncs and folds them into the database file, so
+// the file alone (as a power cut could leave it, with the log's last part lost) holds them.
+TEST_F(PrefsStoreTest, SaveFoldsCommittedWritesIntoTheDatabaseFile) {
+  std::unique_ptr<PrefsStore> store = Open();
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(store->SetInt("coins", 41));
+  const auto fileAlone = [this](const char* name) {
+    const fs::path copy = root_ / name;
+    fs::copy_file(path_, copy, fs::copy_options::overwrite_existing);
+    return PrefsStore::Open(copy);
+  };
+  std::unique_ptr<PrefsStore> before = fileAlone("before.db");
+  ASSERT_TRUE(before);
+  EXPECT_FALSE(before->HasKey("coins")) << "the commit was expected in the log only";
+  ASSERT_TRUE(store->Save());
+  std::unique_ptr<PrefsStore> after = fileAlone("after.db");
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->GetInt("coins"), 41);
+  // The store goes on writing after a save.
+  ASSERT_TRUE(store->SetInt("coins", 42));
+  EXPECT_EQ(Open()->GetInt("coins"), 42);
+}
+
 TEST_F(PrefsStoreTest, CreatesMissingFoldersAndFailsCleanlyWhereNoFileCanBe) {
   path_ = root_ / "deep" / "er" / "prefs.db";
   EXPECT_TRUE(Open());

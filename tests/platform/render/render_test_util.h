@@ -4,7 +4,12 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -75,6 +80,24 @@ class Png {
  private:
   SDL_Surface* s_ = nullptr;
 };
+
+// A test's screenshot: written to PLONQ_KEEP_SHOTS (and kept, its path printed) when that is set,
+// otherwise to the temp folder and deleted once read back, so test runs leave no files behind.
+template <class Renderer>
+std::unique_ptr<Png> TakeShot(Renderer& renderer, const std::string& file) {
+  const char* keep = std::getenv("PLONQ_KEEP_SHOTS");
+  const std::string folder = keep ? keep : ::testing::TempDir();
+  const std::string path = folder + "/" + file + "_" + std::to_string(::getpid()) + ".png";
+  EXPECT_TRUE(renderer.SaveScreenshot(path)) << path;
+  auto png = std::make_unique<Png>(path);
+  if (keep) {
+    std::cout << "screenshot: " << path << "\n";
+  } else {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+  }
+  return png;
+}
 
 inline bool Near(Color a, Color b, float tol = 0.04f) {
   return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;
