@@ -47,9 +47,9 @@ class MainGameUI : public platform::Behaviour {
   platform::Ref<platform::Button> NiuDan_btn;
   // The scratch-card entry; kept hidden by the cash switch until the rewards gate opens.
   platform::Ref<platform::Button> enterBtn;
-  // The coin and money cash-out tip bubbles (inactive until shown) and the money tip's text.
   // The bonus meter's ball image: rainbow icons fly to it.
   platform::Ref<platform::Image> jiliball_img;
+  // The coin and money cash-out tip bubbles (inactive until shown) and the money tip's text.
   platform::Ref<platform::GameObject> coinsTips;
   platform::Ref<platform::GameObject> moneyTips;
   platform::Ref<platform::Text> txtMoneyCountOutTip;

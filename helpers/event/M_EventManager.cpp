@@ -5,16 +5,6 @@
 #include "platform/engine/Log.h"
 
 namespace Zorvy::Helper::Event {
-namespace {
-
-// Seeds every slot at its first add; it does nothing.
-const M_EventManager::OnEventHandler& EmptyHandler() {
-  static const M_EventManager::OnEventHandler empty;
-  return empty;
-}
-
-}  // namespace
-
 M_EventManager::OnEventHandler::OnEventHandler(void (*fn)(M_Event&)) : free_(fn) {
   if (fn) fn_ = fn;
 }
@@ -38,63 +28,25 @@ std::optional<int> M_EventManager::SlotOf(M_EventID id, const char* what) {
 
 void M_EventManager::AddEventListener(M_EventID eventID, const OnEventHandler& onUIEventHandler) {
   auto index = SlotOf(eventID, "AddEventListener");
-  if (!index) return;
-  auto& slot = m_EventHandlerMap[*index];
-  auto next = std::make_shared<HandlerList>();
-  if (slot) {
-    next->reserve(slot->size() + 1);
-    // Handlers of destroyed objects are dropped on the way.
-    for (const auto& h : *slot)
-      if (!(h == onUIEventHandler) && h.alive()) next->push_back(h);
-  } else {
-    next->push_back(EmptyHandler());
-  }
-  next->push_back(onUIEventHandler);
-  slot = std::move(next);
+  // Handlers of destroyed objects are dropped on the way.
+  if (index) m_EventHandlerMap.Add(*index, onUIEventHandler, [](const OnEventHandler& h) { return h.alive(); });
 }
 
 void M_EventManager::RemoveEventListener(M_EventID eventID, const OnEventHandler& onUIEventHandler) {
-  auto index = SlotOf(eventID, "RemoveEventListener");
-  if (!index) return;
-  auto& slot = m_EventHandlerMap[*index];
-  if (!slot) return;
-  auto next = std::make_shared<HandlerList>();
-  next->reserve(slot->size());
-  bool found = false;
-  for (const auto& h : *slot) {
-    if (!found && h == onUIEventHandler) {
-      found = true;
-      continue;
-    }
-    next->push_back(h);
-  }
-  if (found) slot = std::move(next);
+  if (auto index = SlotOf(eventID, "RemoveEventListener")) m_EventHandlerMap.Remove(*index, onUIEventHandler);
 }
 
 bool M_EventManager::HasUIEventListener(M_EventID eventID) const {
   auto index = SlotOf(eventID, "HasUIEventListener");
-  return index && m_EventHandlerMap[*index] != nullptr;
+  return index && m_EventHandlerMap.Has(*index);
 }
 
 size_t M_EventManager::handlerCount(M_EventID eventID) const {
   const int index = static_cast<int>(eventID);
-  if (index < 0 || index >= kSlotCount || !m_EventHandlerMap[index]) return 0;
-  return m_EventHandlerMap[index]->size();
+  return index >= 0 && index < kSlotCount ? m_EventHandlerMap.Count(index) : 0;
 }
 
-M_Event& M_EventManager::GetEvent() {
-  for (auto& e : m_Events)
-    if (!e->m_inUse) return *e;
-  m_Events.push_back(std::make_unique<M_Event>());
-  return *m_Events.back();
-}
-
-size_t M_EventManager::freeEventCount() const {
-  size_t n = 0;
-  for (const auto& e : m_Events)
-    if (!e->m_inUse) ++n;
-  return n;
-}
+M_Event& M_EventManager::GetEvent() { return m_Events.Take(); }
 
 void M_EventManager::DispatchEvent(M_EventID eventID) {
   M_Event& e = GetEvent();
@@ -118,8 +70,7 @@ void M_EventManager::DispatchEvent(M_Event& Event) {
   auto keepAlive = weak_from_this().lock();
   Event.m_inUse = true;
   if (auto index = SlotOf(Event.m_eventID, "DispatchEvent")) {
-    std::shared_ptr<const HandlerList> handlers = m_EventHandlerMap[*index];
-    if (handlers) {
+    if (auto handlers = m_EventHandlerMap.Get(*index)) {
       for (const auto& h : *handlers) {
         if (!h.alive()) continue;
         try {

@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "helpers/event/HandlerSlots.h"
 #include "helpers/event/M_Event.h"
 #include "helpers/event/M_EventID.h"
 #include "helpers/event/M_EventParams.h"
@@ -101,7 +102,7 @@ class M_EventManager : public M_Singleton<M_EventManager>,
   M_Event& GetEvent();
 
   size_t eventPoolSize() const { return m_Events.size(); }
-  size_t freeEventCount() const;
+  size_t freeEventCount() const { return m_Events.freeCount(); }
   // Handlers in the id's slot, the empty first handler included; 0 when unset.
   size_t handlerCount(M_EventID eventID) const;
 
@@ -109,14 +110,11 @@ class M_EventManager : public M_Singleton<M_EventManager>,
   friend class M_Singleton<M_EventManager>;
   M_EventManager() = default;
 
-  using HandlerList = std::vector<OnEventHandler>;
   // The slot of a valid id; logs and answers nullopt for ids without one.
   static std::optional<int> SlotOf(M_EventID id, const char* what);
 
-  // Lists are replaced, never changed in place, so a dispatch can hold on to
-  // the one it started with without copying it.
-  std::array<std::shared_ptr<const HandlerList>, kSlotCount> m_EventHandlerMap{};
-  std::vector<std::unique_ptr<M_Event>> m_Events;
+  HandlerSlots<OnEventHandler, kSlotCount> m_EventHandlerMap;
+  EventPool<M_Event> m_Events;
 };
 
 }  // namespace Zorvy::Helper::Event

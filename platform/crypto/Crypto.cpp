@@ -371,9 +371,12 @@ std::string Crypto::Base64Encode(ByteView bytes) {
   return out;
 }
 
-std::optional<Bytes> Crypto::Base64Decode(std::string_view text) {
-  auto reject = [](std::string_view why) {
-    Fail("Base64 decode", why);
+namespace {
+
+// Strict decoding; on bad text, nullopt with the reason in `why`.
+std::optional<Bytes> DecodeBase64(std::string_view text, std::string& why) {
+  auto reject = [&why](std::string reason) -> std::optional<Bytes> {
+    why = std::move(reason);
     return std::nullopt;
   };
   if (text.size() % 4 != 0) return reject("length is not a multiple of 4");
@@ -401,6 +404,20 @@ std::optional<Bytes> Crypto::Base64Decode(std::string_view text) {
     if (pad < 1) out.push_back(static_cast<std::uint8_t>(n));
   }
   return out;
+}
+
+}  // namespace
+
+std::optional<Bytes> Crypto::Base64Decode(std::string_view text) {
+  std::string why;
+  auto bytes = DecodeBase64(text, why);
+  if (!bytes) Fail("Base64 decode", why);
+  return bytes;
+}
+
+std::optional<Bytes> Crypto::Base64DecodeQuiet(std::string_view text) {
+  std::string why;
+  return DecodeBase64(text, why);
 }
 
 }  // namespace platform

@@ -52,6 +52,9 @@ class Crypto {
   // padding only at the end, and unused bits of the last character zero.
   static std::string Base64Encode(ByteView bytes);
   static std::optional<Bytes> Base64Decode(std::string_view text);
+  // The same without the log line, for text that is routinely bad and for threads, where nothing
+  // may log.
+  static std::optional<Bytes> Base64DecodeQuiet(std::string_view text);
 };
 
 }  // namespace platform

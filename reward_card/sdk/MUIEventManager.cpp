@@ -15,59 +15,25 @@ int MUIEventManager::SlotOf(enMUIEventID id) {
 
 void MUIEventManager::AddUIEventListener(enMUIEventID eventID, const OnUIEventHandler& onUIEventHandler) {
   const int index = SlotOf(eventID);
-  if (index < 0) return;
-  auto& slot = m_uiEventHandlerMap[index];
-  auto next = std::make_shared<HandlerList>();
-  if (slot) {
-    for (const auto& h : *slot)
-      if (!(h == onUIEventHandler)) next->push_back(h);
-  } else {
-    next->push_back(OnUIEventHandler());
-  }
-  next->push_back(onUIEventHandler);
-  slot = std::move(next);
+  if (index >= 0) m_uiEventHandlerMap.Add(index, onUIEventHandler);
 }
 
 void MUIEventManager::RemoveUIEventListener(enMUIEventID eventID, const OnUIEventHandler& onUIEventHandler) {
   const int index = SlotOf(eventID);
-  if (index < 0 || !m_uiEventHandlerMap[index]) return;
-  auto& slot = m_uiEventHandlerMap[index];
-  auto next = std::make_shared<HandlerList>();
-  bool found = false;
-  for (const auto& h : *slot) {
-    if (!found && h == onUIEventHandler) {
-      found = true;
-      continue;
-    }
-    next->push_back(h);
-  }
-  if (found) slot = std::move(next);
+  if (index >= 0) m_uiEventHandlerMap.Remove(index, onUIEventHandler);
 }
 
 bool MUIEventManager::HasUIEventListener(enMUIEventID eventID) const {
   const int index = SlotOf(eventID);
-  return index >= 0 && m_uiEventHandlerMap[index] != nullptr;
+  return index >= 0 && m_uiEventHandlerMap.Has(index);
 }
 
 std::size_t MUIEventManager::handlerCount(enMUIEventID eventID) const {
   const int index = static_cast<int>(eventID);
-  if (index < 0 || index >= kSlots || !m_uiEventHandlerMap[index]) return 0;
-  return m_uiEventHandlerMap[index]->size();
+  return index >= 0 && index < kSlots ? m_uiEventHandlerMap.Count(index) : 0;
 }
 
-MUIEvent& MUIEventManager::GetUIEvent() {
-  for (auto& e : m_uiEvents)
-    if (!e->m_inUse) return *e;
-  m_uiEvents.push_back(std::make_unique<MUIEvent>());
-  return *m_uiEvents.back();
-}
-
-std::size_t MUIEventManager::freeEventCount() const {
-  std::size_t n = 0;
-  for (const auto& e : m_uiEvents)
-    if (!e->m_inUse) ++n;
-  return n;
-}
+MUIEvent& MUIEventManager::GetUIEvent() { return m_uiEvents.Take(); }
 
 void MUIEventManager::DispatchUIEvent(enMUIEventID eventID) {
   MUIEvent& e = GetUIEvent();
@@ -86,8 +52,7 @@ void MUIEventManager::DispatchUIEvent(MUIEvent& uiEvent) {
   uiEvent.m_inUse = true;
   const int index = SlotOf(uiEvent.m_eventID);
   if (index >= 0) {
-    std::shared_ptr<const HandlerList> handlers = m_uiEventHandlerMap[index];
-    if (handlers) {
+    if (auto handlers = m_uiEventHandlerMap.Get(index)) {
       try {
         for (const auto& h : *handlers) h(uiEvent);
       } catch (const std::exception& ex) {

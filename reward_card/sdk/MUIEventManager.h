@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "helpers/event/HandlerSlots.h"
 #include "reward_card/sdk/MUIEvent.h"
 #include "reward_card/sdk/MUIEventParams.h"
 #include "reward_card/sdk/Singleton.h"
@@ -55,7 +56,7 @@ class MUIEventManager : public Singleton<MUIEventManager> {
   MUIEvent& GetUIEvent();
 
   std::size_t poolSize() const { return m_uiEvents.size(); }
-  std::size_t freeEventCount() const;
+  std::size_t freeEventCount() const { return m_uiEvents.freeCount(); }
   std::size_t handlerCount(enMUIEventID eventID) const;
 
  private:
@@ -63,14 +64,10 @@ class MUIEventManager : public Singleton<MUIEventManager> {
   MUIEventManager() = default;
 
   static constexpr int kSlots = static_cast<int>(enMUIEventID::MAX_Tag);
-  using HandlerList = std::vector<OnUIEventHandler>;
   static int SlotOf(enMUIEventID id);
 
-  // Lists are replaced, never changed in place, so a dispatch keeps the list it started with even
-  // when a handler adds or removes handlers.
-  std::array<std::shared_ptr<const HandlerList>, kSlots> m_uiEventHandlerMap{};
-  // Events live at stable addresses: a handler may dispatch again while its event is in use.
-  std::vector<std::unique_ptr<MUIEvent>> m_uiEvents;
+  Zorvy::Helper::Event::HandlerSlots<OnUIEventHandler, kSlots> m_uiEventHandlerMap;
+  Zorvy::Helper::Event::EventPool<MUIEvent> m_uiEvents;
 };
 
 }  // namespace Quenbrook::Sdk::Event

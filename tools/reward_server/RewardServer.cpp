@@ -151,29 +151,6 @@ platform::HttpHeaders HeadersOf(const std::string& captured) {
   return headers;
 }
 
-// Strict Base64, checked here so the crypto layer (which logs) only sees text it will accept:
-// this runs on server threads, where nothing may log.
-bool IsStrictBase64(std::string_view s) {
-  if (s.empty() || s.size() % 4 != 0) return false;
-  auto value = [](char c) -> int {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-  };
-  std::size_t pad = 0;
-  if (s.back() == '=') pad = s[s.size() - 2] == '=' ? 2 : 1;
-  for (std::size_t i = 0; i < s.size() - pad; ++i)
-    if (value(s[i]) < 0) return false;
-  if (pad > 0) {
-    int last = value(s[s.size() - pad - 1]);
-    if (last < 0 || (pad == 1 && (last & 0x3) != 0) || (pad == 2 && (last & 0xF) != 0)) return false;
-  }
-  return true;
-}
-
 std::string Trim(std::string text) {
   auto isSpace = [](unsigned char c) { return c == 0 || std::isspace(c); };
   while (!text.empty() && isSpace(static_cast<unsigned char>(text.back()))) text.pop_back();
@@ -497,8 +474,8 @@ std::optional<std::string> RewardServer::Encipher(std::string_view json) const {
 }
 
 std::optional<std::string> RewardServer::Decipher(std::string_view base64) const {
-  if (!IsStrictBase64(base64)) return std::nullopt;
-  auto bytes = Crypto::Base64Decode(base64);
+  // Quiet: this runs on server threads, where nothing may log.
+  auto bytes = Crypto::Base64DecodeQuiet(base64);
   if (!bytes || bytes->size() < kVectorSize || impl_->key.size() != 32) return std::nullopt;
   auto plain = Quenbrook::Common::CommonUtil::AESDecrypt(*bytes, impl_->key);
   if (!plain) return std::nullopt;

@@ -10,7 +10,7 @@
 #include "player_state/DateTime.h"
 #include "reward_card/sdk/RewardGiftSDK.h"
 #include "tests/board/BoardTestSupport.h"
-#include "tests/board/clock/TimeAnswerServer.h"
+#include "tests/support/HttpStub.h"
 
 namespace Plonq::test {
 namespace {
@@ -21,12 +21,13 @@ constexpr double kEpoch = 1798761600;                            // 2027-01-01 0
 constexpr int64_t kServerTime = 1798761600 + 3 * 86400 + 43200;  // noon three days on
 
 // The board's singleton with a real HTTP client (pumped by the test) and a loopback server that
-// answers every request with a time three days after the device's.
+// answers the time request with a time three days after the device's.
 class ServerDayTest : public BoardTest {
  public:
   ServerDayTest() {
     platform::Time::SetEpochAtStart(kEpoch);
     http = platform::Context::Set(std::make_unique<platform::HttpClient>());
+    server.Standing("GET /time", {200, "{\"time\": " + std::to_string(kServerTime) + "}"});
     RewardGiftSDK::ROOT_URL_FO = server.Root();
     platform::Scene::BuildScope build(scene());
     game = scene().CreateObject("GameManager")->AddComponent<GameManager>();
@@ -57,7 +58,7 @@ class ServerDayTest : public BoardTest {
     Steps(1);
   }
 
-  TimeAnswerServer server{kServerTime};
+  plonq::test::HttpStub server;
   platform::HttpClient* http = nullptr;
   std::vector<std::string> answers;
   size_t maxInFlight = 0;
@@ -68,7 +69,7 @@ TEST_F(ServerDayTest, WithoutTheSceneSwitchNoRequestIsEverSent) {
   Steps(1);
   AskEveryFrame(60);
   Settle();
-  EXPECT_EQ(server.requests(), 0);
+  EXPECT_EQ(server.Count("GET /time"), 0);
   EXPECT_EQ(http->InFlight(), 0u);
   const std::string device = DateTime::Now().DayText();
   for (const std::string& a : answers) EXPECT_EQ(a, device);
@@ -80,7 +81,7 @@ TEST_F(ServerDayTest, WithTheSwitchOneRequestRunsAtATimeAndItsDayIsUsed) {
   Steps(1);
   AskEveryFrame(60);
   Settle();
-  ASSERT_GE(server.requests(), 1);
+  ASSERT_GE(server.Count("GET /time"), 1);
   EXPECT_EQ(maxInFlight, 1u);
   const std::optional<DateTime> serverDay = DateTime::FromUnixSeconds(kServerTime);
   ASSERT_TRUE(serverDay);
@@ -113,7 +114,7 @@ TEST_F(ServerDayTest, UseServiceTimeReportsTheServersSecondsOrTheFailure) {
 
   // A port nothing listens on: a network error.
   {
-    TimeAnswerServer gone{0};
+    plonq::test::HttpStub gone;
     RewardGiftSDK::ROOT_URL_FO = gone.Root();
   }
   Result bad;

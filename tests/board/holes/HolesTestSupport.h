@@ -64,6 +64,14 @@ class HolesTest : public BoardTest {
     PlayerStateHooks::Current().isRewardClosed = [open] { return !open; };
   }
 
+  // A returning player's row with the rewards gate open, half a second after it was built.
+  void Open() {
+    SetGate(true);
+    PlayerDataManager::NewPlayer(false);
+    Build();
+    RunFor(0.5);
+  }
+
   // Camera, board singleton and the hole row; the opening assignment of the row's start has run.
   BottomSlotsManager* Build() {
     MakePool();

@@ -11,12 +11,6 @@ using PDM = PlayerDataManager;
 
 class HoleCatchTest : public HolesTest {
  protected:
-  void Open() {
-    SetGate(true);
-    PDM::NewPlayer(false);
-    Build();
-    RunFor(0.5);
-  }
   BallController* Ball() {
     platform::GameObject* go = BallManager::ins->GetGoForPool({0, 0, 0}, 1, BallType::White);
     return go ? go->GetComponent<BallController>() : nullptr;

@@ -9,10 +9,7 @@ using PDM = PlayerDataManager;
 class HoleDrawTest : public HolesTest {
  protected:
   void Open() {
-    SetGate(true);
-    PDM::NewPlayer(false);
-    Build();
-    RunFor(0.5);
+    HolesTest::Open();
     ASSERT_TRUE(row->isInitOver);
   }
   // The three holes show these types (amounts by the amount rule).

@@ -399,7 +399,12 @@ TEST(CryptoBase64, StrictDecodeRejectsMalformedText) {
     EXPECT_FALSE(Crypto::Base64Decode(c.text)) << '"' << c.text << '"';
     ASSERT_EQ(log.texts().size(), 1u) << '"' << c.text << '"';
     EXPECT_NE(log.texts()[0].find(c.reason), std::string::npos) << '"' << c.text << "\": " << log.texts()[0];
+    // The quiet form refuses the same text and says nothing.
+    LogCapture quiet;
+    EXPECT_FALSE(Crypto::Base64DecodeQuiet(c.text)) << '"' << c.text << '"';
+    EXPECT_TRUE(quiet.texts().empty()) << '"' << c.text << '"';
   }
+  EXPECT_EQ(Crypto::Base64DecodeQuiet("Zm9vYg=="), Crypto::ToBytes("foob"));
 }
 
 }  // namespace

@@ -25,11 +25,13 @@
 #include "reward_card/sdk/MUIEventManager.h"
 #include "reward_card/sdk/RewardGiftSDK.h"
 #include "reward_card/sdk/RewardSdkSettings.h"
-#include "tests/reward_card/sdk/HttpStub.h"
+#include "tests/support/HttpStub.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace rcsdktest {
+
+using plonq::test::HttpStub;
 
 // The tests read local dates; fix the zone so they do not depend on the machine's.
 inline const bool kUtcZone = [] {

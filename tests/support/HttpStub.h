@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace rcsdktest {
+namespace plonq::test {
 
 // A plain-HTTP reward server stand-in on 127.0.0.1 in its own thread: one request per connection,
 // answered from a script per "METHOD /path" (then that key's standing reply, else 404). It keeps
@@ -175,4 +175,4 @@ class HttpStub {
   std::vector<Request> received_;
 };
 
-}  // namespace rcsdktest
+}  // namespace plonq::test
