@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace {
@@ -35,6 +37,17 @@ TEST(CliTest, HelpAndVersionAnswerAndExitZero) {
   auto ver = RunGame("-v");
   EXPECT_EQ(ver.code, 0);
   EXPECT_EQ(ver.out.rfind("plonq ", 0), 0u);
+}
+
+// The one version setting: what --version prints is the settings file's version, which the
+// loading screen and the reward server's Version header read at run time.
+TEST(CliTest, VersionIsTheSettingsFilesVersion) {
+  std::ifstream in(std::string(PLONQ_ASSETS_DIR) + "/settings/app.json");
+  const auto settings = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(settings.is_object() && settings.contains("version"));
+  const std::string version = settings["version"].get<std::string>();
+  EXPECT_EQ(RunGame("--version").out, "plonq " + version + "\n");
+  EXPECT_EQ(std::string(PLONQ_VERSION), version);
 }
 
 TEST(CliTest, BadFlagExitsTwo) {
