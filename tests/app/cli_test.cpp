@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/RefusingLoopback.h"
+
 namespace {
 
 struct Run {
@@ -58,7 +60,9 @@ TEST(CliTest, BadFlagExitsTwo) {
 TEST(CliTest, HeadlessRunPrintsTheSummaryLine) {
   auto dir = std::filesystem::temp_directory_path() / "plonq-cli-test";
   std::filesystem::remove_all(dir);
-  auto r = RunGame("--headless --autoplay --seconds 2 --speed 0 --seed 1 --data-dir " + dir.string());
+  const plonq::test::RefusingLoopback server;  // never the shipped host: tests stay on loopback
+  auto r = RunGame("--headless --autoplay --seconds 2 --speed 0 --seed 1 --reward-server " + server.Root() +
+                   " --data-dir " + dir.string());
   std::filesystem::remove_all(dir);
   EXPECT_EQ(r.code, 0);
   for (const char* key : {"coins=", "money=", "balls=", "drops=", "frames=", "frame_ms="})
