@@ -38,7 +38,9 @@ bool GameSession::Start(std::string* error) {
     return false;
   }
   dataDir_ = persistent->string();
-  platform::Application::Configure({"", "", "", persistent->string(), temporary->string(), assets});
+  // The settings file names the version; the built-in one is the same setting, for a file without.
+  platform::Application::Configure(
+      {"", PLONQ_VERSION, "", persistent->string(), temporary->string(), assets});
   platform::Application::LoadSettings(assets + "/settings/app.json");
   platform::Application::ResetQuit();
   if (options_.seed) platform::Random::Seed(*options_.seed);

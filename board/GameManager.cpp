@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "common/Summary.h"
 #include "ad_offers/FlyGiftBox.h"
 #include "board/BallManager.h"
 #include "board/BigMoneyMgr.h"
@@ -17,7 +16,9 @@
 #include "board/ObstacleController.h"
 #include "board/ObstacleManager.h"
 #include "board/ObstacleType.h"
+#include "common/Summary.h"
 #include "helpers/event/M_EventManager.h"
+#include "minigames/lottery/BlColorBallGameUI.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Context.h"
 #include "platform/engine/GameObject.h"
@@ -40,6 +41,7 @@
 #include "player_state/DateTime.h"
 #include "player_state/PlayerDataManager.h"
 #include "player_state/PlayerStateHooks.h"
+#include "reward_card/cashout/NewTiXianManager.h"
 #include "reward_card/sdk/RewardGiftSDK.h"
 #include "shell/DebugLogPage.h"
 #include "shell/EVENTLOG.h"
@@ -292,7 +294,8 @@ platform::Routine GameManager::UseServiceTime(std::function<void(bool ok, int64_
   auto reply = std::make_shared<platform::HttpResponse>();
   co_await TimeRequest(reply);
   if (reply->networkError || reply->HttpError()) {
-    if (!platform::Context::Get<platform::HttpClient>()) Log::Error("board time: no HTTP client in the context");
+    if (!platform::Context::Get<platform::HttpClient>())
+      Log::Error("board time: no HTTP client in the context");
     if (callback) callback(false, 0);
     co_return;
   }
@@ -422,8 +425,37 @@ void GameManager::LeaveBoard(GameViewType view, bool keepsPrevious, bool autoRun
   if (lottery) StartPowerballTimer();
 }
 
+bool GameManager::ViewScreenInScene(GameViewType view) {
+  const auto& registered = viewParts().screenInScene;
+  if (const auto it = registered.find(view); it != registered.end() && it->second) return it->second();
+  switch (view) {
+    case GameViewType::MainGame:
+      return true;
+    case GameViewType::BlColorBallGame:
+      return viewParts().showLotteryView || (UIManager::ins && UIManager::ins->blColorBallGameUI);
+    case GameViewType::RedeemUI:
+      return NewTiXianManager::ins != nullptr;
+    case GameViewType::ScratchCard:
+      return static_cast<bool>(viewParts().showScratchCard);
+    case GameViewType::NiuDan:
+    case GameViewType::Fruit:
+      return false;
+  }
+  return false;
+}
+
+bool GameManager::MayEnter(GameViewType view) {
+  if (currentGameViewType == view) return false;
+  if (ViewScreenInScene(view)) return true;
+  // Once per view and run: the hole that opens the lottery can be caught again and again.
+  if (refusalsLogged_.insert(view).second)
+    Log::Info("GameManager: view " + std::to_string(static_cast<int>(view)) +
+              " has no screen in the scene yet; the board stays");
+  return false;
+}
+
 void GameManager::InBlColorBallGame(const std::string& /*from*/, bool autoRun) {
-  if (currentGameViewType == GameViewType::BlColorBallGame) return;
+  if (!MayEnter(GameViewType::BlColorBallGame)) return;
   setIsJiLi(true);
   PlayerDataManager::EnteredBlColorBallGame(true);
   PlayerDataManager::CarzyBallEnterAll(PlayerDataManager::CarzyBallEnterAll() + 1);
@@ -432,17 +464,17 @@ void GameManager::InBlColorBallGame(const std::string& /*from*/, bool autoRun) {
 }
 
 void GameManager::EnterFrust() {
-  if (currentGameViewType == GameViewType::Fruit) return;
+  if (!MayEnter(GameViewType::Fruit)) return;
   LeaveBoard(GameViewType::Fruit, true, false);
 }
 
 void GameManager::EnterNiuDan() {
-  if (currentGameViewType == GameViewType::NiuDan) return;
+  if (!MayEnter(GameViewType::NiuDan)) return;
   LeaveBoard(GameViewType::NiuDan, true, false);
 }
 
 void GameManager::InRedeemUI(const std::string& /*from*/, bool /*autoRun*/) {
-  if (currentGameViewType == GameViewType::RedeemUI) return;
+  if (!MayEnter(GameViewType::RedeemUI)) return;
   if (UIManager::IsGuaGuaka && viewParts().closeScratchCard) viewParts().closeScratchCard();
   LeaveBoard(GameViewType::RedeemUI, true, false);
 }

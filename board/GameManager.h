@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "board/EffType.h"
@@ -195,11 +196,19 @@ class GameManager : public platform::Behaviour {
     // The scratch-card page: open it, and close it through its back button.
     std::function<void()> showScratchCard;
     std::function<void()> closeScratchCard;
+    // Whether a side view's screen is in the scene, for the views that have no other sign of it
+    // (the fruits and the capsule machine register here when their screens come). Set, it rules;
+    // unset, the lottery is there with its view entry or the hub's lottery panel, the redeem page
+    // with the cash-out manager, and the other views are not there.
+    std::map<GameViewType, std::function<bool()>> screenInScene;
   };
   static ViewParts& viewParts();
+  // Whether `view`'s screen is in the scene, so that entering it leaves a way back to the board.
+  static bool ViewScreenInScene(GameViewType view);
 
-  // Entering a side view suspends the board; entering the current view again does nothing. `from`
-  // is not used; `autoRun` goes to the lottery only.
+  // Entering a side view suspends the board; entering the current view again does nothing, and
+  // entering one whose screen is not in the scene is refused (logged) so the board is never left
+  // hidden with nothing over it. `from` is not used; `autoRun` goes to the lottery only.
   void InBlColorBallGame(const std::string& from, bool autoRun = false);
   void EnterFrust();
   void EnterNiuDan();
@@ -232,6 +241,8 @@ class GameManager : public platform::Behaviour {
   platform::Routine PowerBallTimer();
   platform::Routine SyncCheckOfflineReward();
   void SavePauseTime();
+  // False when `view` is current already, or its screen is not in the scene (logged once a view).
+  bool MayEnter(GameViewType view);
   // The leave-board steps shared by the entering operations.
   void LeaveBoard(GameViewType view, bool keepsPrevious, bool autoRun);
   void FindPlayField();
@@ -248,6 +259,7 @@ class GameManager : public platform::Behaviour {
   bool requesting_ = false;
   int32_t syncAddOneBallCd_ = AddOneBallCd;
   int offlineChecksStarted_ = 0;
+  std::set<GameViewType> refusalsLogged_;
   int32_t _getJiLiNum = 0;
   int pendingCredits_ = 0;
 };

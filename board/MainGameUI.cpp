@@ -10,8 +10,9 @@
 #include "board/M_AudioManager.h"
 #include "helpers/event/M_Event.h"
 #include "helpers/event/M_EventManager.h"
-#include "platform/engine/GameObject.h"
+#include "minigames/lottery/BlColorBallGameUI.h"
 #include "platform/engine/Context.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/localization/Localization.h"
@@ -30,11 +31,10 @@
 #include "player_state/PlayerStateHooks.h"
 #include "reward_card/cashout/NewTiXianManager.h"
 #include "shell/EVENTLOG.h"
-#include "shell/LocMoney.h"
 #include "shell/LoadingUI.h"
+#include "shell/LocMoney.h"
 #include "shell/M_AdController.h"
 #include "shell/M_SDK.h"
-#include "minigames/lottery/BlColorBallGameUI.h"
 #include "shell/UIManager.h"
 
 namespace Plonq {
@@ -161,12 +161,7 @@ void MainGameUI::OnPlusClick() {
 void MainGameUI::OnPowerBallClick() {
   BtnClickEvent("btnPowerBall");
   ClickSound();
-  // Entering the lottery suspends the board; without the lottery screen there would be no way back.
-  UIManager* hub = UIManager::ins;
-  if (!hub || !hub->blColorBallGameUI) {
-    Log::Info("MainGameUI: the lottery is not available yet");
-    return;
-  }
+  // The view switch refuses the lottery while its screen is not in the scene.
   if (GameManager* game = GameManager::ins)
     game->InBlColorBallGame("click_powerball", false);
   else
@@ -311,6 +306,9 @@ MainGameUI::AddBallOffer MainGameUI::OfferForEmptyTap() {
 
 void MainGameUI::DropBall() {
   if (PDM::MainGameGuideProgress() < static_cast<int>(guide.size())) return;
+  // The board's touch area stays live under a side view; no ball is spent on the hidden board.
+  if (GameManager* game = GameManager::ins; game && game->currentGameViewType != GameViewType::MainGame)
+    return;
   if (PDM::Ball() <= 0) {
     Log::Error("MainGameUI: a drop with no balls left; offering balls");
     const AddBallOffer offer = OfferForEmptyTap();

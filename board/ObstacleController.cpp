@@ -88,6 +88,16 @@ platform::CircleCollider2D* ObstacleController::collisionCircle() const { return
 platform::Vec3 ObstacleController::position() const { return transform().position(); }
 
 void ObstacleController::setObstacleType(ObstacleType type) {
+  ApplyType(type);
+  // A refill or a hole's flight can land while the board is suspended: keep the cell as the
+  // suspension left it.
+  if (!ObstacleManager::BoardSuspended()) return;
+  platform::Tweens::Kill(transform());
+  transform().setLocalScale({0, 0, 0});
+  if (platform::CircleCollider2D* c = circle.get()) c->setEnabled(false);
+}
+
+void ObstacleController::ApplyType(ObstacleType type) {
   // Two passes at most: a grey block refused under the Unstoppable buff becomes a coin cell.
   for (int pass = 0; pass < 2; ++pass) {
     obstacleType_ = type;
@@ -186,6 +196,7 @@ void ObstacleController::StartLight(float scale) {
 }
 
 void ObstacleController::LightCoinEnable() {
+  if (ObstacleManager::BoardSuspended()) return;  // the return to the board turns it on
   if (platform::CircleCollider2D* c = circle.get()) c->setEnabled(true);
 }
 

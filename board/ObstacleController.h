@@ -38,6 +38,8 @@ class ObstacleController : public platform::Behaviour {
   // The current type. Setting it is a full type change: configured hit points and look, and the
   // create effect for coin and higher.
   ObstacleType obstacleType() const { return obstacleType_; }
+  // Behind a side view the cell takes its new type but stays hidden (scale 0, no shape); the return
+  // to the board shows it again.
   void setObstacleType(ObstacleType type);
 
   // One ball contact; `action` runs first (the contact handler ends bombed balls with it).
@@ -68,6 +70,7 @@ class ObstacleController : public platform::Behaviour {
  private:
   void ApplyLook();
   void StartLight(float scale);
+  void ApplyType(ObstacleType type);
   void Squash();
   ObstacleType obstacleType_ = ObstacleType::empty;
   uint64_t typeSerial_ = 0;  // bumped on every type change: late tween ends and delays check it

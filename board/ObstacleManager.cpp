@@ -539,18 +539,18 @@ void ObstacleManager::CheckCreateObstacles(ObstacleType type) {
 
 // --- timed cells ---
 
+bool ObstacleManager::BoardSuspended() {
+  if (boardSuspended) return boardSuspended();
+  return GameManager::ins && GameManager::ins->IsJiLi();
+}
+
 void ObstacleManager::Update() {
   if (GateClosed()) return;
   const float dt = platform::Time::deltaTime();
   adMoneyBornTime += dt;
   if (MainGameUI::Isjili) return;
   // The clock runs on behind a side view, but nothing appears on the suspended board.
-  bool suspended = false;
-  if (boardSuspended)
-    suspended = boardSuspended();
-  else if (GameManager::ins)
-    suspended = GameManager::ins->IsJiLi();
-  if (suspended) return;
+  if (BoardSuspended()) return;
   if (adMoneyBornTime >= static_cast<float>(checkBigMoneyDt)) {
     checkAdItemTimeDt += dt;
     if (checkAdItemTimeDt > 2) checkAdItemCount();

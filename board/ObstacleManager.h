@@ -161,6 +161,8 @@ class ObstacleManager : public platform::Behaviour, public ILocalization {
   // Whether the board is suspended behind a side view; timed placements wait while it answers
   // true. Unset: GameManager's IsJiLi.
   static inline std::function<bool()> boardSuspended;
+  // The answer of that hook (false with neither the hook nor a GameManager).
+  static bool BoardSuspended();
 
   // Builds that have filled the board, and the re-selection loops started (tests, summary).
   int buildsDone() const { return buildsDone_; }

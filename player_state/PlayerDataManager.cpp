@@ -350,6 +350,10 @@ std::string PlayerDataManager::FirstLoginTime() { return MadeDayText(kKeys[k_Fir
 std::string PlayerDataManager::RegisterDateTime() { return MadeDayText(kKeys[k_RegisterDateTime]); }
 
 void PlayerDataManager::ResetDailyKeys(const DateTime& today) {
+  Store().Transaction([&today] { ResetDailyKeysOneByOne(today); });
+}
+
+void PlayerDataManager::ResetDailyKeysOneByOne(const DateTime& today) {
   for (const auto& info : kKeys) {
     switch (info.reset.rule) {
       case Info::ResetRule::None:

@@ -94,11 +94,15 @@ class PlayerDataManager {
 
   // --- for the daily cycle and the developer panel ---
   // Writes every key's daily-reset value (LoginDays + 1, the day keys' starting values, and
-  // LastLoginTime = `today`), through the properties.
+  // LastLoginTime = `today`), through the properties, in one store transaction: a kill during it
+  // leaves the old day's values or the new day's, never some of each.
   static void ResetDailyKeys(const DateTime& today);
   static bool HasKey(PlayerDataPrefsKey key);
   // Deletes every key of the preference store (the developer panel's wipe).
   static void DeleteAll();
+
+ private:
+  static void ResetDailyKeysOneByOne(const DateTime& today);
 };
 
 }  // namespace Plonq

@@ -103,7 +103,10 @@ platform::Routine PropertyManager::RequestServerTime() {
         }
         why = "\"time\" " + std::to_string(answer->time) + " is outside the calendar";
       }
-      Log::Warning("server day: unusable reply to the time request (" + why + "); asking again in 3 s");
+      // A reply came: asking again would get the same body every 3 s for the whole run.
+      Log::Warning("server day: unusable reply to the time request (" + why + "); the request ends");
+      requestRunning_ = false;
+      co_return;
     }
     firstAnswer = false;
     co_await platform::WaitForSecondsRealtime{kRetrySeconds};
@@ -125,7 +128,7 @@ void PropertyManager::ApplyServerTime(const DateTime& serverTime) {
 void PropertyManager::ResetDailyProperty(const std::string& today, const std::string& lastLoginDay) {
   if (today != lastLoginDay) {
     if (auto day = DateTime::Parse(today)) {
-      P::ResetDailyKeys(*day);
+      P::ResetDailyKeys(*day);  // one store transaction: a kill leaves the old day or the new one
       Log::Info("当前登陆天数== " + std::to_string(P::LoginDays()));
       lastLoginTime = today;
     } else {

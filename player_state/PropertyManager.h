@@ -16,9 +16,10 @@ namespace Plonq {
 // first answer of a run: passing midnight while the game runs resets nothing.
 //
 // The request for the time: waits for the gate (tested each frame), GETs the "/time" address, and
-// on a network or HTTP error, or a reply without a usable "time", asks again every 3 s without
-// limit and without a log of the network errors. A first reply with a status other than 200 ends
-// it. At most one request runs at a time: callers that ask while one runs share its answer.
+// on a network or HTTP error asks again every 3 s without limit and without a log of the network
+// errors. A first reply with a status other than 200 ends it, and so does a reply without a usable
+// "time" (logged; nothing is written). At most one request runs at a time: callers that ask while
+// one runs share its answer.
 //
 // Under the developer panel's local-time switch the device's date is used, the check runs at once,
 // and no request is ever sent.

@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "player_state/PropertyManager.h"
 #include "reward_card/sdk/RewardGiftSDK.h"
 #include "shell/AttributionStarter.h"
 #include "shell/M_SDK.h"
@@ -16,6 +17,9 @@ void SdkScene::Build(platform::Scene& scene) {
   // The reward service first: M_SDK's start initialises it.
   scene.CreateObject("RewardGiftSDK")->AddComponent<Quenbrook::Sdk::Gift::RewardGiftSDK>()->country =
       Quenbrook::Sdk::Gift::Country::Foreign;
+
+  // The server day and the daily cycle; it waits for the reward service's gate.
+  scene.CreateObject("PropertyManager")->AddComponent<PropertyManager>();
 
   auto* ta = scene.CreateObject("TaSetting")->AddComponent<TaSetting>();
   ta->bundleId = keys.analyticsBundleId;

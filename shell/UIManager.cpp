@@ -457,7 +457,9 @@ void UIManager::ShowTixian(const std::string& from) {
 void UIManager::TixianUIClose() {
   GameManager* game = GameManager::ins;
   if (!game) return;
-  if (game->pGameViewType != GameViewType::BlColorBallGame)
+  // Back to the board too when the lottery's screen has gone since.
+  if (game->pGameViewType != GameViewType::BlColorBallGame ||
+      !GameManager::ViewScreenInScene(GameViewType::BlColorBallGame))
     game->InMainGame();
   else
     game->InBlColorBallGame("tixianClose", false);

@@ -9,7 +9,7 @@
 
 namespace platform {
 namespace {
-Application::Info g_info{"com.plonq.game", "1.0.0", "plonq", "", "", ""};
+Application::Info g_info{"com.plonq.game", PLONQ_VERSION, "plonq", "", "", ""};
 bool g_reachable = true;
 int g_targetFrameRate = -1;
 bool g_focused = true;

@@ -21,7 +21,6 @@
 namespace platform {
 namespace {
 
-constexpr long kMaxRedirects = 5;
 constexpr double kMaxTimeoutSeconds = 24 * 3600.0;
 
 // curl_global_init is not safe to race with other curl calls; do it once, before the first client.
@@ -146,7 +145,7 @@ struct HttpClient::Impl {
     try {
       auto& headers = t->response.headers;
       if (line.starts_with("HTTP/")) {
-        headers.clear();  // a new reply: after a redirect or an interim 1xx only the last one counts
+        headers.clear();  // a new reply: after an interim 1xx only the last one counts
       } else if ((line.starts_with(' ') || line.starts_with('\t')) && !headers.empty()) {
         const auto more = Trim(line);
         if (!more.empty()) headers.back().second.append(" ").append(more);
@@ -194,9 +193,15 @@ struct HttpClient::Impl {
     set(CURLOPT_URL, request.url.c_str());
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_FOLLOWLOCATION, 1L);
-    set(CURLOPT_MAXREDIRS, kMaxRedirects);
+    // A redirect is the caller's reply, never followed: following one would send the request's
+    // headers and body to a host nobody asked for, perhaps in the clear.
+    set(CURLOPT_FOLLOWLOCATION, 0L);
+    // A request goes out once. curl sends a request again on a fresh connection when a reused
+    // keep-alive connection drops before any reply byte; the server may have acted on the first
+    // copy by then (a POST counted twice). A connection of its own, closed afterwards, never
+    // counts as reused, so there is nothing to resend.
+    set(CURLOPT_FRESH_CONNECT, 1L);
+    set(CURLOPT_FORBID_REUSE, 1L);
     set(CURLOPT_TIMEOUT_MS, ToMillis(request.timeoutSeconds, HttpRequest::kDefaultTimeoutSeconds));
     set(CURLOPT_CONNECTTIMEOUT_MS,
         ToMillis(request.connectTimeoutSeconds, HttpRequest::kDefaultConnectTimeoutSeconds));

@@ -14,8 +14,9 @@ namespace platform {
 // from the main loop, moves all transfers forward and runs the callbacks of finished ones on the
 // calling thread. Every request ends in exactly one callback unless it is cancelled or the client is
 // destroyed first; even a request that cannot be made reports its error from Poll(), never from Send().
-// TLS peers and host names are always verified. Up to five redirects are followed (a POST answered
-// with 301/302/303 continues as a GET). Use a client from one thread only.
+// TLS peers and host names are always verified. Redirects are not followed: a 3xx arrives as the
+// reply. A request is sent exactly once, never again after a dropped connection, each on a
+// connection of its own. Use a client from one thread only.
 class HttpClient {
  public:
   using RequestId = std::uint64_t;

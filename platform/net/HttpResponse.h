@@ -14,7 +14,7 @@ struct HttpResponse {
   std::string error;
   long status = 0;
   std::string body;     // raw bytes, decoded from any transfer compression
-  HttpHeaders headers;  // of the final reply when redirects were followed, in arrival order
+  HttpHeaders headers;  // of the reply, in arrival order
 
   // A reply arrived and its status is 2xx.
   bool Ok() const { return !networkError && status >= 200 && status < 300; }

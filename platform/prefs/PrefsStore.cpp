@@ -382,6 +382,40 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
 
 PrefsStore::PrefsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
+bool PrefsStore::Transaction(const std::function<void()>& writes) {
+  Impl& d = *impl_;
+  if (d.db == nullptr || !sqlite3_get_autocommit(d.db)) {  // no disk, or inside an outer one
+    if (writes) writes();
+    return d.db != nullptr && !d.dirty;
+  }
+  const bool dirtyBefore = d.dirty;
+  const int begin = d.Exec("BEGIN IMMEDIATE");
+  // Only a lock held elsewhere past the busy wait stops it; the writes then meet the same lock
+  // one by one, fail, and go to the disk together with the rest at the next Save().
+  if (begin != SQLITE_OK) d.LogSqlite("cannot begin a transaction", begin);
+  const auto undo = [&d] {
+    if (!sqlite3_get_autocommit(d.db)) d.Exec("ROLLBACK");
+    d.dirty = true;
+  };
+  try {
+    if (writes) writes();
+  } catch (...) {
+    // What the writes changed in memory is kept; the disk gets it with the next whole save.
+    undo();
+    throw;
+  }
+  if (begin == SQLITE_OK) {
+    // A failed write inside it leaves a part on disk: take it back and store everything at once.
+    if (d.dirty && !dirtyBefore) {
+      undo();
+    } else if (const int rc = d.Exec("COMMIT"); rc != SQLITE_OK) {
+      d.LogSqlite("cannot commit a transaction", rc);
+      undo();
+    }
+  }
+  return d.Rewrite();
+}
+
 PrefsStore::~PrefsStore() { impl_->Save(); }
 
 bool PrefsStore::SetInt(std::string_view key, std::int32_t value) { return impl_->Set(key, value); }

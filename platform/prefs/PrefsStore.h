@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,13 @@ class PrefsStore {
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
   bool HasKey(std::string_view key) const;
+
+  // Runs `writes` (calls of this store's setters and deleters) as one transaction: a crash or kill
+  // of the game before it returns leaves the disk with none of them, after it with all of them.
+  // Getters see each change at once, as always. A write that fails inside it makes the whole set of
+  // preferences be stored again in one transaction, now or by the next Save(). A transaction inside
+  // another joins the outer one. True when the disk holds all the writes.
+  bool Transaction(const std::function<void()>& writes);
 
   // After a failed write it first stores the whole current set of preferences in one transaction.
   // Then syncs the disk. True when the disk now holds what memory does.

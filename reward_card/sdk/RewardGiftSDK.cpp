@@ -210,11 +210,18 @@ std::optional<std::string> RewardGiftSDK::ReadLocalFile() const {
 // Play minutes
 
 void RewardGiftSDK::OnApplicationPause(bool paused) {
+  playClockRunning_ = !paused;
   if (paused) {
     AddPlayTime();
   } else {
     StartPlaySeconds = CurrentTimeSeconds();
   }
+}
+
+void RewardGiftSDK::OnApplicationQuit() {
+  // The desktop game quits without pausing first; a pause before the quit has counted already.
+  if (playClockRunning_) AddPlayTime();
+  playClockRunning_ = false;
 }
 
 void RewardGiftSDK::AddPlayTime() {

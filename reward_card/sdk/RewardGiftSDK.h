@@ -165,9 +165,10 @@ class RewardGiftSDK : public platform::Behaviour {
   int rewardAdSuccessTimes() const { return rewardAdCalls_; }
   int interstitialShowSuccessTimes() const { return interstitialCalls_; }
 
-  // The play clock: minutes since the last wake or resume go to PlayTimes and today's duration,
-  // the leftover seconds are carried within the run.
+  // The play clock: minutes since the last wake or resume go to PlayTimes and today's duration at
+  // a pause or at the quit, the leftover seconds are carried within the run.
   void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
@@ -188,6 +189,7 @@ class RewardGiftSDK : public platform::Behaviour {
   bool moneyUIDraggable_ = false;
   int rewardAdCalls_ = 0;
   int interstitialCalls_ = 0;
+  bool playClockRunning_ = true;
 };
 
 }  // namespace Quenbrook::Sdk::Gift

@@ -5,7 +5,11 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
+
+#include "tests/support/RefusingLoopback.h"
 
 namespace {
 
@@ -37,6 +41,17 @@ TEST(CliTest, HelpAndVersionAnswerAndExitZero) {
   EXPECT_EQ(ver.out.rfind("plonq ", 0), 0u);
 }
 
+// The one version setting: what --version prints is the settings file's version, which the
+// loading screen and the reward server's Version header read at run time.
+TEST(CliTest, VersionIsTheSettingsFilesVersion) {
+  std::ifstream in(std::string(PLONQ_ASSETS_DIR) + "/settings/app.json");
+  const auto settings = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(settings.is_object() && settings.contains("version"));
+  const std::string version = settings["version"].get<std::string>();
+  EXPECT_EQ(RunGame("--version").out, "plonq " + version + "\n");
+  EXPECT_EQ(std::string(PLONQ_VERSION), version);
+}
+
 TEST(CliTest, BadFlagExitsTwo) {
   EXPECT_EQ(RunGame("--nope").code, 2);
   EXPECT_EQ(RunGame("--seconds abc").code, 2);
@@ -45,7 +60,9 @@ TEST(CliTest, BadFlagExitsTwo) {
 TEST(CliTest, HeadlessRunPrintsTheSummaryLine) {
   auto dir = std::filesystem::temp_directory_path() / "plonq-cli-test";
   std::filesystem::remove_all(dir);
-  auto r = RunGame("--headless --autoplay --seconds 2 --speed 0 --seed 1 --data-dir " + dir.string());
+  const plonq::test::RefusingLoopback server;  // never the shipped host: tests stay on loopback
+  auto r = RunGame("--headless --autoplay --seconds 2 --speed 0 --seed 1 --reward-server " + server.Root() +
+                   " --data-dir " + dir.string());
   std::filesystem::remove_all(dir);
   EXPECT_EQ(r.code, 0);
   for (const char* key : {"coins=", "money=", "balls=", "drops=", "frames=", "frame_ms="})

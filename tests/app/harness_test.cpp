@@ -1,3 +1,5 @@
+#include "tests/support/Harness.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,9 @@
 #include "platform/engine/Time.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Camera.h"
-#include "tests/support/Harness.h"
+#include "platform/ui/Text.h"
+#include "shell/LoadingUI.h"
+#include "shell/UIManager.h"
 
 using plonq::test::Harness;
 
@@ -39,6 +43,16 @@ TEST(HarnessTest, RunsTheComposedSceneOnAFreshDataFolderAndRestartsOnIt) {
     EXPECT_EQ(h.ReadDataFile("marker").value_or(""), "kept");
   }
   EXPECT_FALSE(std::filesystem::exists(dir)) << "the temporary folder is removed";
+}
+
+TEST(HarnessTest, TheLoadingScreenShowsTheBuildsVersion) {
+  Harness h;
+  h.Step(2);
+  EXPECT_EQ(platform::Application::version(), PLONQ_VERSION);
+  Plonq::LoadingUI* loading = Plonq::UIManager::ins ? Plonq::UIManager::ins->loadingUI.get() : nullptr;
+  ASSERT_NE(loading, nullptr);
+  ASSERT_TRUE(loading->txt_v);
+  EXPECT_EQ(loading->txt_v->text(), std::string("V") + PLONQ_VERSION);
 }
 
 TEST(HarnessTest, ForwardsFocusPauseAndQuit) {

@@ -208,28 +208,36 @@ TEST_F(DailyCycle, AnHttpErrorIsRetriedAfterThreeSecondsAndTheRetryTakesAnyStatu
   EXPECT_EQ(P::ServerTimeDay(), "2027-03-10");
 }
 
-TEST_F(DailyCycle, AReplyWithoutAUsableTimeIsAFailedReplyNeverDay1970) {
+TEST_F(DailyCycle, AReplyWithoutAUsableTimeEndsTheRequestAndNeverGivesDay1970) {
   for (const char* body :
        {"{}", R"({"time": "1804680000"})", R"({"time": null})", "not json", R"({"time": 1e300})"}) {
-    SCOPED_TRACE(body);
-    TearDown();
-    SetUp();
-    LogCapture log;
-    server.Script({{200, body}});
-    server.Standing(TimeServer::At(kD + 12 * kHour));
-    const int before = server.hits();
-    StartGame();
-    RunFor(1);
-    EXPECT_EQ(server.hits() - before, 1);
-    EXPECT_EQ(P::ServerTimeDay(), "");
-    EXPECT_FALSE(property->isGetServerTime);
-    EXPECT_TRUE(log.Has(platform::Log::Level::Warning, "unusable reply"));
-    RunFor(1.9);
-    EXPECT_EQ(server.hits() - before, 1);
-    RunFor(0.2);
-    EXPECT_GE(server.hits() - before, 2) << "asked again after 3 s";
-    EXPECT_EQ(P::ServerTimeDay(), "2027-03-10");
-    EXPECT_EQ(P::LoginDays(), 1);
+    for (bool afterAnError : {false, true}) {  // the first answer, or the answer to a retry
+      SCOPED_TRACE(std::string(body) + (afterAnError ? " (retry)" : ""));
+      TearDown();
+      SetUp();
+      LogCapture log;
+      std::deque<TimeServer::Reply> replies{{200, body}};
+      if (afterAnError) replies.push_front({500, ""});
+      const int asked = static_cast<int>(replies.size());
+      server.Script(replies);
+      server.Standing(TimeServer::At(kD + 12 * kHour));
+      const int before = server.hits();
+      StartGame();
+      RunFor(afterAnError ? 4 : 1);
+      EXPECT_EQ(server.hits() - before, asked);
+      EXPECT_EQ(P::ServerTimeDay(), "");
+      EXPECT_FALSE(property->isGetServerTime);
+      EXPECT_FALSE(property->serverTimeRequestRunning());
+      EXPECT_TRUE(log.Has(platform::Log::Level::Warning, "unusable reply"));
+      RunFor(10);
+      EXPECT_EQ(server.hits() - before, asked) << "not asked again";
+      EXPECT_EQ(P::LoginDays(), 0);
+      // A later call starts a request of its own.
+      PropertyManager::SyncGetServerTimeDay();
+      RunFor(1);
+      EXPECT_EQ(P::ServerTimeDay(), "2027-03-10");
+      EXPECT_EQ(P::LoginDays(), 1);
+    }
   }
 }
 

@@ -111,10 +111,20 @@ TEST_F(HubWakeTest, CounterTapsOpenCashOutEvenWithTheGateClosed) {
   // Closing cash-out goes back to the view before it.
   hub->TixianUIClose();
   EXPECT_EQ(game->currentGameViewType, GameViewType::MainGame);
-  game->currentGameViewType = GameViewType::BlColorBallGame;
-  hub->ShowTixian("UIFrite");
-  hub->TixianUIClose();
-  EXPECT_EQ(game->currentGameViewType, GameViewType::BlColorBallGame);
+  // From the lottery, back to the lottery while its screen is there, else to the board.
+  for (bool lotteryThere : {true, false}) {
+    SCOPED_TRACE(lotteryThere ? "lottery there" : "lottery gone");
+    GameManager::viewParts().screenInScene[GameViewType::BlColorBallGame] = [] { return true; };
+    game->InBlColorBallGame("test");
+    ASSERT_EQ(game->currentGameViewType, GameViewType::BlColorBallGame);
+    hub->ShowTixian("UIFrite");
+    if (!lotteryThere) GameManager::viewParts().screenInScene.clear();
+    hub->TixianUIClose();
+    EXPECT_EQ(game->currentGameViewType,
+              lotteryThere ? GameViewType::BlColorBallGame : GameViewType::MainGame);
+    game->InMainGame();
+  }
+  GameManager::viewParts() = {};
 }
 
 TEST_F(HubWakeTest, WithoutARedeemPageTheBoardIsNotLeft) {

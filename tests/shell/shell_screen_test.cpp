@@ -17,10 +17,12 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
+#include "reward_card/sdk/RewardSdkSettings.h"
 #include "shell/LoadingUI.h"
 #include "shell/ShellScene.h"
 #include "shell/UIManager.h"
 #include "tests/platform/render/render_test_util.h"
+#include "tests/support/RefusingLoopback.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -50,6 +52,7 @@ class ShellScreenTest : public ::testing::TestWithParam<bool> {
     options.seed = 7;
     options.dataDir = dir.path().string();
     options.composeScene = false;
+    options.rewardServer = refusing.Root();  // never the shipped host: tests stay on loopback
     session = std::make_unique<plonq::GameSession>(options);
     std::string error;
     ASSERT_TRUE(session->Start(&error)) << error;
@@ -65,7 +68,10 @@ class ShellScreenTest : public ::testing::TestWithParam<bool> {
     scene.CreateObject("EventSystem")->AddComponent<platform::EventSystem>();
     hub = ShellScene::Build(scene);
   }
-  void TearDown() override { session.reset(); }
+  void TearDown() override {
+    session.reset();
+    Quenbrook::Sdk::Gift::RewardSdkSettings::Reset();
+  }
 
   void RunUntil(double seconds) {
     while (platform::Time::time() < seconds - 1e-9) session->Frame(1.0 / 60);
@@ -87,6 +93,7 @@ class ShellScreenTest : public ::testing::TestWithParam<bool> {
 
   plonq::test::ScopedEnv locale{"LC_ALL", "en_US.UTF-8"};
   plonq::test::TempDir dir{"shellscreen"};
+  plonq::test::RefusingLoopback refusing;
   std::unique_ptr<plonq::GameSession> session;
   UIManager* hub = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
+#include "reward_card/sdk/RewardSdkSettings.h"
 
 namespace plonq::test {
 namespace fs = std::filesystem;
@@ -20,7 +21,11 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
   StartSession();
 }
 
-Harness::~Harness() { session_.reset(); }
+Harness::~Harness() {
+  session_.reset();
+  // The roots given to the session stay in the settings; the next test reads the shipped ones.
+  Quenbrook::Sdk::Gift::RewardSdkSettings::Reset();
+}
 
 void Harness::StartSession() {
   SessionOptions so;
@@ -29,6 +34,7 @@ void Harness::StartSession() {
   so.seed = options_.seed;
   so.dataDir = dataDir_;
   so.composeScene = options_.composeScene;
+  so.rewardServer = options_.rewardServer.empty() ? refusing_.Root() : options_.rewardServer;
   session_ = std::make_unique<GameSession>(so);
   std::string error;
   if (!session_->Start(&error)) throw std::runtime_error("harness: " + error);

@@ -7,6 +7,7 @@
 #include "app/GameSession.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
+#include "tests/support/RefusingLoopback.h"
 #include "tests/support/TempDir.h"
 
 namespace plonq::test {
@@ -14,8 +15,10 @@ namespace plonq::test {
 struct HarnessOptions {
   bool composeScene = true;  // false: an empty scene for platform tests
   uint64_t seed = 12345;
-  std::string dataDir;  // empty: a fresh temporary folder, removed at the end
+  std::string dataDir;               // empty: a fresh temporary folder, removed at the end
   double epochAtStart = 1798761600;  // 2027-01-01 00:00:00 UTC, so dates are fixed
+  // Both reward server roots; empty: a loopback port that refuses, so tests never leave loopback.
+  std::string rewardServer;
 };
 
 // Runs the real game headless on a virtual clock: step frames, move real
@@ -65,6 +68,7 @@ class Harness {
   HarnessOptions options_;
   std::string dataDir_;
   std::unique_ptr<TempDir> ownDataDir_;  // outlives the session
+  RefusingLoopback refusing_;
   double pendingReal_ = 0;
   std::unique_ptr<GameSession> session_;
 };

@@ -17,15 +17,16 @@
 
 namespace plonq::test {
 
-// A plain-HTTP reward server stand-in on 127.0.0.1 in its own thread: one request per connection,
-// answered from a script per "METHOD /path" (then that key's standing reply, else 404). It keeps
+// A plain-HTTP reward server stand-in on 127.0.0.1 in its own thread. Connections are kept alive as
+// real servers keep them (until the client closes, asks to close, or a reply drops them); requests
+// are answered from a script per "METHOD /path" (then that key's standing reply, else 404). It keeps
 // every request as it arrived, header lines in their order, so a test can read exactly what was sent.
 class HttpStub {
  public:
   struct Reply {
     int status = 200;
     std::string body;
-    bool drop = false;  // close the connection without answering
+    bool drop = false;  // close the connection after reading the request, without answering
   };
   struct Request {
     std::string method, path;
@@ -60,6 +61,7 @@ class HttpStub {
   ~HttpStub() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
+    for (const Connection& c : connections_) ::close(c.fd);
     if (fd_ >= 0) ::close(fd_);
   }
   HttpStub(const HttpStub&) = delete;
@@ -86,47 +88,76 @@ class HttpStub {
     return out;
   }
   int Count(const std::string& key) const { return static_cast<int>(Received(key).size()); }
+  // Connections accepted so far.
+  int Connections() const { return accepted_; }
 
  private:
+  struct Connection {
+    int fd = -1;
+    std::string buf;
+  };
+
+  // One thread serves every connection: the listener and the open connections are polled together,
+  // so a client may hold an idle keep-alive connection while it opens others.
   void Serve() {
     while (!stop_) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 10) <= 0) continue;
-      const int client = ::accept(fd_, nullptr, nullptr);
-      if (client < 0) continue;
-      Handle(client);
-      ::close(client);
+      std::vector<pollfd> fds{{fd_, POLLIN, 0}};
+      for (const Connection& c : connections_) fds.push_back({c.fd, POLLIN, 0});
+      if (::poll(fds.data(), fds.size(), 10) <= 0) continue;
+      std::vector<Connection> open;
+      for (std::size_t i = 0; i < connections_.size(); ++i) {
+        Connection& c = connections_[i];
+        if (fds[i + 1].revents == 0 || ServeConnection(c)) {
+          open.push_back(std::move(c));
+        } else {
+          ::close(c.fd);
+        }
+      }
+      connections_ = std::move(open);
+      if (fds[0].revents & POLLIN) {
+        const int client = ::accept(fd_, nullptr, nullptr);
+        if (client >= 0) {
+          ++accepted_;
+          connections_.push_back({client, {}});
+        }
+      }
     }
   }
 
-  static bool ReadMore(int fd, std::string& buf) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 2000) <= 0) return false;
+  // Reads what arrived and answers every whole request in it; false when the connection ends.
+  bool ServeConnection(Connection& c) {
     char chunk[4096];
-    const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+    const ssize_t n = ::recv(c.fd, chunk, sizeof chunk, 0);
     if (n <= 0) return false;
-    buf.append(chunk, static_cast<std::size_t>(n));
-    return true;
+    c.buf.append(chunk, static_cast<std::size_t>(n));
+    for (;;) {
+      const std::size_t end = c.buf.find("\r\n\r\n");
+      if (end == std::string::npos) return true;
+      Request req;
+      std::size_t contentLength = 0;
+      bool closeAfter = false;
+      ParseHead(c.buf.substr(0, end), req, contentLength, closeAfter);
+      if (c.buf.size() < end + 4 + contentLength) return true;  // the body is still coming
+      req.body = c.buf.substr(end + 4, contentLength);
+      c.buf.erase(0, end + 4 + contentLength);
+      if (!Answer(c.fd, req, closeAfter)) return false;
+    }
   }
 
-  void Handle(int fd) {
-    std::string buf;
-    std::size_t end;
-    while ((end = buf.find("\r\n\r\n")) == std::string::npos)
-      if (!ReadMore(fd, buf)) return;
-    Request req;
+  static void ParseHead(const std::string& head, Request& req, std::size_t& contentLength, bool& closeAfter) {
     std::size_t lineStart = 0;
     bool first = true;
-    std::size_t contentLength = 0;
-    while (lineStart < end) {
-      std::size_t lineEnd = buf.find("\r\n", lineStart);
-      const std::string line = buf.substr(lineStart, lineEnd - lineStart);
+    while (lineStart < head.size()) {
+      std::size_t lineEnd = head.find("\r\n", lineStart);
+      if (lineEnd == std::string::npos) lineEnd = head.size();
+      const std::string line = head.substr(lineStart, lineEnd - lineStart);
       lineStart = lineEnd + 2;
       if (first) {
         first = false;
         const auto sp1 = line.find(' '), sp2 = line.rfind(' ');
         req.method = line.substr(0, sp1);
         req.path = line.substr(sp1 + 1, sp2 - sp1 - 1);
+        if (line.ends_with("HTTP/1.0")) closeAfter = true;
         continue;
       }
       const auto colon = line.find(':');
@@ -134,12 +165,13 @@ class HttpStub {
       std::string value = colon == std::string::npos ? "" : line.substr(colon + 1);
       while (!value.empty() && value.front() == ' ') value.erase(value.begin());
       if (name == "Content-Length") contentLength = std::strtoul(value.c_str(), nullptr, 10);
+      if (name == "Connection" && value == "close") closeAfter = true;
       req.headers.emplace_back(std::move(name), std::move(value));
     }
-    std::string body = buf.substr(end + 4);
-    while (body.size() < contentLength)
-      if (!ReadMore(fd, body)) break;
-    req.body = body;
+  }
+
+  // False when the connection is to be closed.
+  bool Answer(int fd, const Request& req, bool closeAfter) {
     const std::string key = req.method + " " + req.path;
     Reply reply{404, "", false};
     {
@@ -153,16 +185,18 @@ class HttpStub {
         reply = st->second;
       }
     }
-    if (reply.drop) return;
+    if (reply.drop) return false;
     const std::string out = "HTTP/1.1 " + std::to_string(reply.status) +
                             " X\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                            "\r\nConnection: close\r\n\r\n" + reply.body;
+                            (closeAfter ? "\r\nConnection: close" : "\r\nConnection: keep-alive") +
+                            "\r\n\r\n" + reply.body;
     std::size_t sent = 0;
     while (sent < out.size()) {
       const ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) break;
+      if (n <= 0) return false;
       sent += static_cast<std::size_t>(n);
     }
+    return !closeAfter;
   }
 
   int fd_ = -1;
@@ -173,6 +207,8 @@ class HttpStub {
   std::map<std::string, std::deque<Reply>> script_;
   std::map<std::string, Reply> standing_;
   std::vector<Request> received_;
+  std::vector<Connection> connections_;  // the serving thread's own
+  std::atomic<int> accepted_{0};
 };
 
 }  // namespace plonq::test

@@ -88,13 +88,35 @@ class CapturingStream final : public httplib::Stream {
   Connection& connection_;
 };
 
-// One request per connection, read through the capturing stream.
+// Connections are kept alive as a real server keeps them: requests are served one after another
+// until the client closes or asks to close, a handler drops the connection, the server stops, the
+// connection idles for kKeepAliveMs or has carried kMaxRequestsPerConnection requests. Each request
+// is read through the capturing stream.
+constexpr int kKeepAliveMs = 5000;
+constexpr int kMaxRequestsPerConnection = 100;
+constexpr int kStopCheckMs = 50;
+
 template <class Base>
 class RecordingServer final : public Base {
  public:
   using Base::Base;
 
  private:
+  // The listening socket closes first when the server stops; the workers are joined after.
+  bool Listening() const { return this->svr_sock_ != INVALID_SOCKET; }
+
+  // True when the next request's first bytes (or the client's close) are there to read.
+  bool NextRequestComing(socket_t sock, SSL* ssl) const {
+    if (ssl && SSL_pending(ssl) > 0) return true;
+    for (int waited = 0; waited < kKeepAliveMs && Listening(); waited += kStopCheckMs) {
+      pollfd p{sock, POLLIN, 0};
+      const int ready = ::poll(&p, 1, kStopCheckMs);
+      if (ready < 0) return false;
+      if (ready > 0) return true;
+    }
+    return false;
+  }
+
   bool process_and_close_socket(socket_t sock) override {
     timeval tv{kIoTimeoutMs / 1000, 0};
     ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
@@ -109,8 +131,14 @@ class RecordingServer final : public Base {
     if (ok) {
       CapturingStream stream(sock, ssl, connection);
       t_connection = &connection;
-      bool closed = false;
-      ok = this->process_request(stream, true, closed, [](httplib::Request&) {});
+      for (int served = 0; served < kMaxRequestsPerConnection; ++served) {
+        if (served > 0 && !NextRequestComing(sock, ssl)) break;
+        connection.captured.clear();
+        bool closed = false;
+        const bool last = served + 1 == kMaxRequestsPerConnection || !Listening();
+        ok = this->process_request(stream, last, closed, [](httplib::Request&) {});
+        if (!ok || closed || connection.drop) break;
+      }
       t_connection = nullptr;
     }
     if (ssl) {
@@ -380,6 +408,9 @@ bool RewardServer::Start(std::string* error) {
       return fail("the certificate " + o.certFile + " or the key " + o.keyFile + " could not be loaded");
     }
   }
+  // The library announces these in its Keep-Alive header; the connection loop above keeps them.
+  impl_->http->set_keep_alive_max_count(kMaxRequestsPerConnection);
+  impl_->http->set_keep_alive_timeout(kKeepAliveMs / 1000);
   auto handler = [this](const httplib::Request& req, httplib::Response& res) {
     impl_->Handle(req, res, *this);
   };

@@ -47,7 +47,10 @@ class CashSwitchTest : public ::testing::Test {
     if (!scene.FindObjectOfType<RewardGiftSDK>(true))
       scene.CreateObject("RewardGiftSDK")->AddComponent<RewardGiftSDK>();
   }
-  ~CashSwitchTest() override { CheckRewardCardStatus::reRollKeyDown = nullptr; }
+  ~CashSwitchTest() override {
+    CheckRewardCardStatus::reRollKeyDown = nullptr;
+    GameManager::viewParts() = {};
+  }
 
   UIManager& hub() { return *UIManager::ins; }
   bool MoneyCounterShown() { return hub().btnMoney->gameObject().activeSelf(); }
@@ -144,6 +147,10 @@ TEST_F(CashSwitchTest, SuspendingTheBoardFliesTheGiftBoxWhenItsFeatureIsOn) {
     hub().flyGiftBox = box;
   }
   GameManager& game = *GameManager::ins;
+  // The side views' screens, as their own builds bring them.
+  for (GameViewType view :
+       {GameViewType::BlColorBallGame, GameViewType::Fruit, GameViewType::NiuDan, GameViewType::RedeemUI})
+    GameManager::viewParts().screenInScene[view] = [] { return true; };
   const int before = box->flights;
   PDM::IsFlyBoxGiftOpen(false);
   game.EnterFrust();

@@ -47,6 +47,7 @@ constexpr double kDt = 1.0 / 64;
 class ClockSessionTest : public ::testing::Test {
  public:
   ClockSessionTest() { h.Step(1); }
+  ~ClockSessionTest() override { GameManager::viewParts() = {}; }
 
   GameManager& game() { return *GameManager::ins; }
 
@@ -200,6 +201,8 @@ TEST_F(ClockSessionTest, TheBoardHidesBehindTheLotteryStaysHiddenAndComesBack) {
   const float holesY = holes.localPosition().y;
   auto scale = [](const platform::Transform& t) { return t.localScale().x; };
 
+  // The lottery's screen, as its own build brings it.
+  GameManager::viewParts().screenInScene[GameViewType::BlColorBallGame] = [] { return true; };
   game().InBlColorBallGame("test", false);
   h.RunFor(1);
   EXPECT_NEAR(scale(field->transform()), 0.696043f, 1e-4);

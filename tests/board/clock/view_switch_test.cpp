@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "board/BigMoneyMgr.h"
+#include "board/MainGameUI.h"
 #include "board/ObstacleController.h"
 #include "board/ObstacleManager.h"
+#include "board/ObstacleType.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -28,6 +30,10 @@ class ViewSwitchTest : public BoardTest {
  public:
   ViewSwitchTest() {
     GameManager::viewParts() = {};
+    // Every side view's screen is there unless a test takes it away.
+    for (GameViewType view :
+         {GameViewType::BlColorBallGame, GameViewType::Fruit, GameViewType::NiuDan, GameViewType::RedeemUI})
+      GameManager::viewParts().screenInScene[view] = [] { return true; };
     BigMoneyMgr::inBigMoneyUI = false;
   }
   ~ViewSwitchTest() override { GameManager::viewParts() = {}; }
@@ -264,6 +270,98 @@ TEST_F(ViewSwitchTest, ThePlayTimeTimersFollowTheView) {
   EXPECT_EQ(PDM::CumulativeZivuvurDuration(), board0 + 7);
   EXPECT_EQ(PDM::CumulativePowerballDuration(), 5);
   EXPECT_FALSE(game->powerBallTimer);
+}
+
+TEST_F(ViewSwitchTest, ASideViewWithoutAScreenIsRefusedAndTheBoardStays) {
+  Build();
+  Wake();
+  plonq::test::LogCapture log;
+  GameManager::viewParts().screenInScene.clear();
+  int cancels = 0;
+  GameManager::viewParts().cancelSlotMachine = [&cancels] { ++cancels; };
+  for (const SideView& side : SideViews()) {
+    SCOPED_TRACE(side.name);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      side.enter(*game);
+      EXPECT_EQ(game->currentGameViewType, GameViewType::MainGame);
+      EXPECT_FALSE(game->IsJiLi());
+    }
+    RunFor(1);
+    EXPECT_NEAR(Scale(field), 1, 1e-4);
+    EXPECT_FALSE(base->activeSelf());
+    EXPECT_TRUE(cells[0]->collisionCircle()->enabled());
+    EXPECT_NEAR(Scale(&cells[0]->gameObject()), 1, 1e-4);
+    EXPECT_FALSE(ball->GetComponent<platform::Rigidbody2D>()->isKinematic());
+    EXPECT_EQ(log.Count("has no screen in the scene"), 1 + static_cast<int>(&side - SideViews().data()))
+        << "logged once a view";
+  }
+  EXPECT_EQ(cancels, 0);
+  EXPECT_EQ(PDM::CarzyBallEnterAll(), 0) << "a refused lottery entry is not counted";
+  EXPECT_FALSE(PDM::EnteredBlColorBallGame());
+
+  // The lottery's screen arriving through its view entry is enough; nothing else changes.
+  bool shown = false;
+  GameManager::viewParts().showLotteryView = [&shown](bool) { shown = true; };
+  game->InBlColorBallGame("test", false);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(game->currentGameViewType, GameViewType::BlColorBallGame);
+  EXPECT_TRUE(game->IsJiLi());
+}
+
+TEST_F(ViewSwitchTest, CellsChangedBehindASideViewStayHiddenUntilTheReturn) {
+  Build();
+  Wake();
+  game->EnterFrust();
+  RunFor(1);
+  // A refill of an empty cell, a light coin (whose shape comes on after a second) and a bulk change
+  // land while the board is suspended.
+  cells[2]->setObstacleType(ObstacleType::coin);
+  cells[1]->setObstacleType(ObstacleType::lightCoin);
+  cells[0]->setObstacleType(ObstacleType::rainBow);
+  RunFor(2);
+  for (ObstacleController* c : cells) {
+    EXPECT_NEAR(Scale(&c->gameObject()), 0, 1e-4);
+    EXPECT_FALSE(c->collisionCircle()->enabled());
+  }
+  EXPECT_EQ(cells[2]->obstacleType(), ObstacleType::coin) << "the type itself changes";
+
+  game->InMainGame();
+  RunFor(1);
+  for (ObstacleController* c : cells) {
+    EXPECT_NEAR(Scale(&c->gameObject()), 1, 1e-4);
+    EXPECT_TRUE(c->collisionCircle()->enabled());
+  }
+  // On the board, changes show at once again.
+  cells[2]->setObstacleType(ObstacleType::money);
+  EXPECT_NEAR(Scale(&cells[2]->gameObject()), 1, 1e-4);
+  EXPECT_TRUE(cells[2]->collisionCircle()->enabled());
+}
+
+TEST_F(ViewSwitchTest, NoBallIsDroppedOrSpentBehindASideView) {
+  Build();
+  Wake();
+  platform::GameObject* go = nullptr;
+  {
+    platform::Scene::BuildScope build(scene());
+    go = scene().CreateObject("MainGameUI");
+  }
+  MainGameUI* ui = go->AddComponent<MainGameUI>();
+  PDM::MainGameGuideProgress(1);
+  PDM::Ball(10);
+  Steps(1);
+  const size_t inPlay = Active(*balls).size();
+  for (const SideView& side : SideViews()) {
+    SCOPED_TRACE(side.name);
+    side.enter(*game);
+    ui->DropBall();
+    EXPECT_EQ(PDM::Ball(), 10);
+    EXPECT_EQ(PDM::DropBallCount(), 0);
+    EXPECT_EQ(Active(*balls).size(), inPlay);
+    game->InMainGame();
+  }
+  ui->DropBall();
+  EXPECT_EQ(PDM::Ball(), 9);
+  EXPECT_EQ(PDM::DropBallCount(), 1);
 }
 
 TEST_F(ViewSwitchTest, ViewPartsOfLaterScreensAreCalledInTheirSteps) {

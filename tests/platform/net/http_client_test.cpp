@@ -25,10 +25,10 @@ using platform::HttpHeaders;
 using platform::HttpMethod;
 using platform::HttpRequest;
 using platform::HttpResponse;
+using plonq::test::LogCapture;
 using plonq_test::CaptureServer;
 using plonq_test::Fetch;
 using plonq_test::Get;
-using plonq::test::LogCapture;
 using plonq_test::LoopbackServer;
 using plonq_test::PollUntil;
 using plonq_test::RefusingPort;
@@ -253,12 +253,12 @@ TEST_F(HttpClientTest, BinaryDownloadArrivesByteExact) {
   EXPECT_EQ(got.body, AllByteValues(4));
 }
 
-TEST_F(HttpClientTest, RedirectIsFollowedAndOnlyTheFinalRepliesHeadersKept) {
+TEST_F(HttpClientTest, RedirectIsTheReplyNotFollowed) {
   const HttpResponse r = Fetch(client_, Get(Url("/redirect")));
-  ASSERT_TRUE(r.Ok()) << r.error;
-  EXPECT_EQ(r.body, "hello");
-  EXPECT_EQ(r.Header("X-Reply"), "yes");
-  EXPECT_EQ(r.Header("Location"), "");
+  ASSERT_FALSE(r.networkError) << r.error;
+  EXPECT_EQ(r.status, 302);
+  EXPECT_EQ(r.Header("Location"), "/text");
+  EXPECT_EQ(r.Header("X-Reply"), "") << "the target was not fetched";
 }
 
 TEST_F(HttpClientTest, BodyLargerThanTheLimitIsRefused) {

@@ -150,5 +150,60 @@ TEST(PrefsCrash, EveryWriteThatReturnedSurvivesSigkill) {
   EXPECT_GT(killedMidway, kRuns / 2) << "most kills should land after some writes";
 }
 
+// A writer that kills itself with SIGKILL at a set point of a transaction: after each of its writes
+// (the last one just before it returns), or after it returned. Inside, the store must
+// come back with none of the transaction's writes; after, with all of them.
+TEST(PrefsCrash, AKillDuringATransactionLeavesAllOrNoneOfItsWrites) {
+  const plonq::test::TempDir dir("crash-tx");
+  constexpr int kWrites = 4;
+  for (int killAt = 1; killAt <= kWrites + 1; ++killAt) {
+    SCOPED_TRACE("kill after write " + std::to_string(killAt));
+    const fs::path path = dir.path() / ("tx" + std::to_string(killAt) + ".db");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Log::SetEnabled(false);
+      std::unique_ptr<PrefsStore> store = PrefsStore::Open(path);
+      if (!store) _exit(2);
+      store->SetInt("day", 20);
+      store->SetString("text", "old day");
+      store->SetInt("gone", 1);
+      int done = 0;
+      const auto step = [&] {
+        if (++done == killAt) raise(SIGKILL);
+      };
+      store->Transaction([&] {
+        store->SetInt("day", 26);
+        step();
+        store->SetString("text", "new day");
+        step();
+        store->DeleteKey("gone");
+        step();
+        store->Transaction([&] { store->SetFloat("joined", 1.5f); });  // joins this one
+        step();
+      });
+      if (killAt == kWrites + 1) raise(SIGKILL);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+    std::unique_ptr<PrefsStore> store = PrefsStore::Open(path);
+    ASSERT_TRUE(store);
+    if (killAt <= kWrites) {
+      EXPECT_EQ(store->GetInt("day"), 20);
+      EXPECT_EQ(store->GetString("text"), "old day");
+      EXPECT_TRUE(store->HasKey("gone"));
+      EXPECT_FALSE(store->HasKey("joined"));
+    } else {
+      EXPECT_EQ(store->GetInt("day"), 26);
+      EXPECT_EQ(store->GetString("text"), "new day");
+      EXPECT_FALSE(store->HasKey("gone"));
+      EXPECT_EQ(store->GetFloat("joined"), 1.5f);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform

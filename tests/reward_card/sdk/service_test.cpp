@@ -111,6 +111,25 @@ TEST_F(RewardServiceTest, PlayMinutesCarryTheLeftoverSeconds) {
   EXPECT_EQ(DataManager::GetDailyDataByDateTime("2027-01-01").duration, 3);
 }
 
+TEST_F(RewardServiceTest, PlayMinutesAreCountedAtAQuitWithoutAPause) {
+  Make();
+  DataManager::TimeNow("2027-01-01");
+  Seconds(130);
+  engine.NotifyQuit();
+  EXPECT_EQ(DataManager::PlayTimes(), 2);
+  EXPECT_EQ(DataManager::GetDailyDataByDateTime("2027-01-01").duration, 2);
+}
+
+TEST_F(RewardServiceTest, AQuitAfterAPauseDoesNotCountThePausedTime) {
+  Make();
+  Seconds(70);
+  engine.SetPaused(true);
+  EXPECT_EQ(DataManager::PlayTimes(), 1);
+  engine.Step(600);
+  engine.NotifyQuit();
+  EXPECT_EQ(DataManager::PlayTimes(), 1);
+}
+
 TEST_F(RewardServiceTest, UnderAMinuteAddsNothingAndIsCarried) {
   Make();
   Seconds(59);

@@ -10,6 +10,9 @@
 #include "app/GameSession.h"
 #include "board/CheckRewardCardStatus.h"
 #include "platform/engine/Application.h"
+#include "player_state/DateTime.h"
+#include "player_state/PlayerDataManager.h"
+#include "player_state/PropertyManager.h"
 #include "reward_card/sdk/CommonUtil.h"
 #include "reward_card/sdk/DataManager.h"
 #include "reward_card/sdk/LogSdk.h"
@@ -188,6 +191,43 @@ TEST_F(EndToEndTest, AnUntrustedCertificateIsNeverTalkedTo) {
   RunUntil([] { return false; }, 3);
   EXPECT_TRUE(GateClosed());
   EXPECT_TRUE(server_->Journal().empty());  // every handshake failed before a request was read
+}
+
+// A player who last played on 2026-12-20 opens the game on 2026-12-26: the first answer of the
+// server's day runs the daily reset, once, and the strategy group is written.
+TEST_F(EndToEndTest, AStaleSavedDayIsResetOnTheServersDay) {
+  using P = Plonq::PlayerDataManager;
+  // The data folder as the last run left it (a run without a server, so nothing resets now).
+  StartGame("http://127.0.0.1:9");
+  session_->Frame(1.0 / 30.0);
+  P::ServerTimeDay("2026-12-20");
+  P::LastLoginTime(*Plonq::DateTime::Parse("2026-12-20"));
+  P::LoginDays(3);
+  P::TodayUseBallCount(240);
+  P::NoAdGetBallCount(0);
+  P::TodaySpecialWaterPipeUseTimes(5);
+  ASSERT_FALSE(P::HasKey(P::PlayerDataPrefsKey::CurUserType));
+  session_->Shutdown();
+  session_.reset();
+
+  server_->SetTime(1798286400);  // 2026-12-26 12:00:00 UTC
+  ASSERT_TRUE(server_->Start());
+  StartGame(server_->root());
+  ASSERT_TRUE(RunUntil(
+      [] { return Plonq::PropertyManager::ins && Plonq::PropertyManager::ins->isGetServerTime; }, 20))
+      << "no answer of the server's day";
+  session_->Frame(1.0 / 30.0);
+  EXPECT_FALSE(GateClosed());
+  EXPECT_EQ(P::ServerTimeDay(), "2026-12-26");
+  EXPECT_EQ(P::LastLoginTime().DayText(), "2026-12-26");
+  EXPECT_EQ(P::LoginDays(), 4) << "one reset";
+  EXPECT_EQ(P::TodayUseBallCount(), 0);
+  EXPECT_EQ(P::NoAdGetBallCount(), 3);
+  EXPECT_EQ(P::TodaySpecialWaterPipeUseTimes(), 0) << "the special hole is there again";
+  EXPECT_EQ(P::CurUserType(), "TypeA");
+  int timeRequests = 0;
+  for (const auto& e : server_->Journal()) timeRequests += e.path == "/time" ? 1 : 0;
+  EXPECT_GE(timeRequests, 1);
 }
 
 TEST_F(EndToEndTest, WithoutAServerTheGameStaysACoinGameAndFindsOneStartedLater) {

@@ -1,4 +1,9 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <optional>
@@ -348,6 +353,93 @@ TEST(RewardServerPlainTest, ServesPlainHttpWhenAskedAndRefusesBadSetups) {
   noCert.keyFile = "/nonexistent/key.pem";
   EXPECT_FALSE(RewardServer(noCert).Start(&error));
   EXPECT_NE(error.find("/nonexistent/cert.pem"), std::string::npos);
+}
+
+// A raw HTTP/1.1 connection to the plain server, to see what one connection carries.
+class RawConnection {
+ public:
+  explicit RawConnection(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  ~RawConnection() { ::close(fd_); }
+  bool connected() const { return connected_; }
+
+  bool Send(const std::string& text) {
+    return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+  }
+  // One reply head and its Content-Length body; empty when the connection ends first.
+  std::string Reply() {
+    for (;;) {
+      const auto end = buf_.find("\r\n\r\n");
+      if (end != std::string::npos) {
+        std::size_t length = 0;
+        const auto at = buf_.find("Content-Length: ");
+        if (at != std::string::npos && at < end) length = std::stoul(buf_.substr(at + 16));
+        if (buf_.size() >= end + 4 + length) {
+          std::string reply = buf_.substr(0, end + 4 + length);
+          buf_.erase(0, end + 4 + length);
+          return reply;
+        }
+      }
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 5000) <= 0) return {};
+      char chunk[4096];
+      const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+      if (n <= 0) return {};
+      buf_.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+  std::string buf_;
+};
+
+TEST(RewardServerPlainTest, OneConnectionCarriesRequestsUntilTheClientOrAFaultEndsIt) {
+  RewardServer server(TestOptions(nullptr));
+  ASSERT_TRUE(server.Start());
+  server.Script("GET /v2/winning", MakeFault([](Fault& f) { f.drop = true; }));
+  const std::string time = "GET /time HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  {
+    RawConnection c(server.port());
+    ASSERT_TRUE(c.connected());
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_TRUE(c.Send(time));
+      const std::string reply = c.Reply();
+      EXPECT_TRUE(reply.starts_with("HTTP/1.1 200")) << reply;
+      EXPECT_NE(reply.find("Keep-Alive: timeout=5, max=100"), std::string::npos) << reply;
+      EXPECT_EQ(reply.find("Connection: close"), std::string::npos) << reply;
+    }
+    // A dropped reply ends the connection: nothing more is read or answered on it.
+    ASSERT_TRUE(c.Send("GET /v2/winning HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    EXPECT_EQ(c.Reply(), "");
+    c.Send(time);
+    EXPECT_EQ(c.Reply(), "");
+  }
+  {
+    // The client asking to close is answered and the connection closed.
+    RawConnection c(server.port());
+    ASSERT_TRUE(c.Send("GET /time HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+    const std::string reply = c.Reply();
+    EXPECT_NE(reply.find("Connection: close"), std::string::npos) << reply;
+    EXPECT_EQ(c.Reply(), "");
+  }
+  const auto journal = server.Journal();
+  ASSERT_EQ(journal.size(), 5u);
+  EXPECT_EQ(journal[3].path, "/v2/winning");
+  EXPECT_EQ(journal[3].status, 0);
+  // An idle keep-alive connection does not hold the server's stop.
+  RawConnection idle(server.port());
+  ASSERT_TRUE(idle.Send(time));
+  EXPECT_FALSE(idle.Reply().empty());
+  server.Stop();
 }
 
 TEST(RewardServerKeyTest, KeyIsTheHexDigestOfIdentifierAndReleaseKey) {
