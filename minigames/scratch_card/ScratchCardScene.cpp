@@ -158,7 +158,9 @@ void RegisterPageTemplate(Scene& scene, const json& cfg) {
                  V2(cardTitle, "size", {900, 90})),
             cardTitle, 60, "#7A3E00");
 
-    RectTransform* rewardRoot = Rect(s, "rewardRoot", &frame->transform(), {0.5f, 0.5f}, areaPos, area);
+    // The cells' parent sits at local zero of its own area, which is where a deal puts it back.
+    RectTransform* cells = Rect(s, "Cells", &frame->transform(), {0.5f, 0.5f}, areaPos, area);
+    RectTransform* rewardRoot = Rect(s, "rewardRoot", &cells->transform(), {0.5f, 0.5f}, {0, 0}, area);
     auto* grid = rewardRoot->gameObject().AddComponent<platform::GridLayoutGroup>();
     grid->cellSize = V2(card, "cellSize", {280, 280});
     grid->spacing = V2(card, "cellSpacing", {20, 20});
@@ -266,7 +268,7 @@ void BuildEntry(Scene& scene, MainGameUI* main, const json& cfg) {
   RectTransform* dot = Rect(scene, "redTip", &rt->transform(), {1, 1}, V2(e, "redTipPosition", {-14, -14}),
                             V2(e, "redTipSize", {36, 36}));
   AddImage(dot, S(e, "redTipLook", "sc_red_dot"), false);
-  RectTransform* hand = Rect(scene, "Hand", &rt->transform(), {0, 0}, V2(e, "handPosition", {10, 10}),
+  RectTransform* hand = Rect(scene, "Hand", &rt->transform(), {0, 1}, V2(e, "handPosition", {14, -14}),
                              V2(e, "handSize", {60, 60}));
   AddImage(hand, S(e, "handLook", "sc_entry_hand"), false);
   auto* anim = rt->gameObject().AddComponent<platform::FrameAnimator>();
