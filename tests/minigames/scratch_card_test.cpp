@@ -211,6 +211,32 @@ TEST_F(ScratchCardTest, ScratchingPastTheThresholdRevealsAndPaysTheWholeCard) {
   EXPECT_EQ(PDM::Money(), money + pay.money);
 }
 
+TEST_F(ScratchCardTest, StrokesOnAFinishedCardNeverFinishOrPayItAgain) {
+  // Two cards in hand: the first one revealed stays on the page, still taking strokes.
+  Data::RemainingScrapingCardTimes(2);
+  Open();
+  ScratchAll();
+  ASSERT_TRUE(Layer()->isFinished);
+  h.RunFor(3);
+  EXPECT_EQ(Data::RemainingScrapingCardTimes(), 1);
+  EXPECT_TRUE(Layer()->isCanScrapeCard);
+  const int64_t money = PDM::Money();
+  const int32_t coins = PDM::Coin();
+  ScratchAll();
+  EXPECT_FALSE(Page()->isCanUse);
+  Back();
+  h.RunFor(3);
+  EXPECT_EQ(PDM::Money(), money);
+  EXPECT_EQ(PDM::Coin(), coins);
+  EXPECT_EQ(Data::RemainingScrapingCardTimes(), 1) << "the second card is still in hand";
+  EXPECT_EQ(Data::UsedScrapingCardTimes(), 1);
+  // Shown again with a card in hand, the page deals it.
+  Open();
+  h.RunFor(1.5);
+  EXPECT_FALSE(Layer()->isFinished);
+  EXPECT_TRUE(Page()->isCanUse);
+}
+
 TEST_F(ScratchCardTest, AKillBetweenFinishingAndCreditingLosesNothing) {
   Open();
   const Payout pay = CardPayout();
