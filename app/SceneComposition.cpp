@@ -3,6 +3,7 @@
 #include "board/BoardScene.h"
 
 #include "common/Summary.h"
+#include "minigames/scratch_card/ScratchCardScene.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
@@ -23,6 +24,7 @@ void ComposeScene(platform::Scene& scene) {
   // The hub wakes before the board, which reads it when it wakes.
   Plonq::UIManager* hub = Plonq::ShellScene::Build(scene);
   Plonq::BoardScene::Build(scene, hub);
+  Plonq::ScratchCardScene::Build(scene, hub);
 }
 
 }  // namespace plonq

@@ -3,6 +3,7 @@
 #include "board/BottomSlotsManager.h"
 #include "board/MainGameUI.h"
 #include "board/ObstacleManager.h"
+#include "minigames/scratch_card/ScrapingCardMgr.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -92,12 +93,11 @@ void CheckRewardCardStatus::ShowFeatures() {
   SetActive(ImageSlider, true);
   if (platform::GameObject* entry = ScratchCardEntry()) entry->SetActive(true);
 
-  // The scratch cards' set-up, once they exist.
-  if (setUpScratchCards) {
-    UIManager* hub = UIManager::ins;
-    platform::Transform* root = hub ? &hub->transform() : nullptr;
-    setUpScratchCards(root ? root->Find("ScratchCard") : nullptr, root);
-  }
+  // The scratch cards, under the hub's "ScratchCard" child and the hub itself.
+  UIManager* hub = UIManager::ins;
+  platform::Transform* root = hub ? &hub->transform() : nullptr;
+  ScrapingCardMgr::Instance().Init(root ? root->Find("ScratchCard") : nullptr, root);
+  ScrapingCardMgr::Instance().ShowEnter();
 }
 
 void CheckRewardCardStatus::ReRollHoles() {

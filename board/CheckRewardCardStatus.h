@@ -44,10 +44,6 @@ class CheckRewardCardStatus : public platform::Behaviour {
 
   // True on the frame the re-roll key goes down; unset, the keyboard's B key (never on a phone).
   static inline std::function<bool()> reRollKeyDown;
-  // Sets the scratch cards up once the gate opens, given the hub's child "ScratchCard" and the hub's
-  // own transform; the scratch cards come with a later screen, so this is skipped while unset.
-  static inline std::function<void(platform::Transform* transBtnEnter, platform::Transform* uiRoot)>
-      setUpScratchCards;
 
   // The features are shown (the gate opened in this run).
   bool shown() const { return shown_; }

@@ -47,6 +47,8 @@ class MainGameUI : public platform::Behaviour {
   platform::Ref<platform::Button> NiuDan_btn;
   // The scratch-card entry; kept hidden by the cash switch until the rewards gate opens.
   platform::Ref<platform::Button> enterBtn;
+  // The board's background behind the scratch-card page, shown while the page is open.
+  platform::Ref<platform::GameObject> ScrapingCardSystemBg;
   // The bonus meter's ball image: rainbow icons fly to it.
   platform::Ref<platform::Image> jiliball_img;
   // The coin and money cash-out tip bubbles (inactive until shown) and the money tip's text.

@@ -53,6 +53,16 @@ Color Bitmap::GetPixel(int x, int y) const {
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
+bool Bitmap::CopyPixels(std::span<const uint8_t> rgba) {
+  if (rgba.size() != pixels_.size()) return false;
+  std::copy(rgba.begin(), rgba.end(), pixels_.begin());
+  int cleared = 0;
+  for (size_t i = 3; i < pixels_.size(); i += 4) cleared += pixels_[i] == 0 ? 1 : 0;
+  cleared_ = cleared;
+  ++version_;
+  return true;
+}
+
 template <class Inside>
 int Bitmap::EraseWhere(int x0, int y0, int x1, int y1, Inside inside) {
   x0 = std::max(x0, 0);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -25,6 +26,9 @@ class Bitmap {
   // Outside the bitmap: ignored, and clear colour when read.
   void SetPixel(int x, int y, Color c);
   Color GetPixel(int x, int y) const;
+  // Replaces every pixel at once from RGBA bytes in the same order as pixels(). False, with nothing
+  // changed, when the length is not width x height x 4.
+  bool CopyPixels(std::span<const uint8_t> rgba);
 
   // Clears the alpha of every pixel whose centre is within `radius` of
   // `center` (pixel units). Returns how many pixels were newly cleared.
