@@ -2,6 +2,7 @@
 
 #include "framework/cfg/CfgManager.h"
 #include "framework/core/Vanta.h"
+#include "framework/event/EventManager.h"
 #include "framework/res/AAResManager.h"
 #include "framework/timers/TimerManager.h"
 #include "framework/utils/CollectionExtensions.h"
@@ -21,6 +22,7 @@ void ManagerRegistry::AddBuiltIns() {
   Register<Cfg::CfgManager>();
   Register<Timers::TimerManager>();
   Register<Res::AAResManager>();
+  Register<Event::EventManager>();
   Register<Vanta>();
 }
 

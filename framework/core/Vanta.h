@@ -8,9 +8,11 @@
 
 #include "framework/cfg/CfgManager.h"
 #include "framework/core/IManager.h"
+#include "framework/core/PlayerLoopTiming.h"
 #include "framework/core/SettingsBase.h"
 #include "framework/core/VantaSettings.h"
 #include "framework/data/DataBase.h"
+#include "framework/event/EventManager.h"
 #include "framework/res/ResManagerBase.h"
 #include "framework/timers/TimerManager.h"
 #include "platform/engine/Log.h"
@@ -115,7 +117,68 @@ class Vanta {
                                                     std::function<void(const AssetList&)> callback = nullptr);
   static void Release(const std::any& obj);
 
+  // --- events (an empty dispatcher name is "Default") ---
+  using EventValues = Event::EventManager::Values;
+  static Event::EventManager* EventMgr() { return Event::EventManager::Instance(); }
+  static void RegisterEvent(const std::string& key, Event::SyncCallback callback,
+                            const void* target = nullptr, const std::string& dispatcherName = "");
+  static void RegisterEvent(const std::vector<std::string>& keys, Event::SyncCallback callback,
+                            const void* target = nullptr, const std::string& dispatcherName = "");
+  static void UnregisterEvent(const std::string& key, const Event::SyncCallback& callback,
+                              const std::string& dispatcherName = "");
+  static void UnregisterAllEvents(const void* target);
+  static void RegisterAsyncEvent(const std::string& key, Event::AsyncCallback callback,
+                                 const void* target = nullptr, const std::string& dispatcherName = "");
+  static void RegisterAsyncEvent(const std::vector<std::string>& keys, Event::AsyncCallback callback,
+                                 const void* target = nullptr, const std::string& dispatcherName = "");
+  static void UnregisterAsyncEvent(const std::string& key, const Event::AsyncCallback& callback,
+                                   const std::string& dispatcherName = "");
+  static void UnregisterAllAsyncEvents(const void* target);
+  static void UnregisterAll(const void* target);
+  static void PublishEvent(const std::string& key, EventValues objects = nullptr);
+  static platform::Task<void> PublishAsyncEvent(const std::string& key, EventValues objects = nullptr);
+  static void PublishEventOn(const std::string& dispatcherName, const std::string& key,
+                             EventValues objects = nullptr);
+  static platform::Task<void> PublishAsyncEventOn(const std::string& dispatcherName, const std::string& key,
+                                                  EventValues objects = nullptr);
+  // Ends with the arguments of the first publish of the key after the wait began, looked for once a
+  // frame at `timing`. Its registration goes when it ends, and also when the waiting task is dropped.
+  static platform::Task<Event::EventArguments> WaitForEventPublish(
+      std::string eventKey, PlayerLoopTiming timing = PlayerLoopTiming::Update,
+      std::string dispatcherName = "");
+  static platform::Task<Event::EventArguments> WaitForAsyncEventPublish(
+      std::string eventKey, PlayerLoopTiming timing = PlayerLoopTiming::Update,
+      std::string dispatcherName = "");
+
+  // A one-shot listener of one key: its handler records the first publish and unregisters itself.
+  class SingleEventDelegater : public std::enable_shared_from_this<SingleEventDelegater> {
+   public:
+    // A delegater registered for the key, taken from the pool of finished ones when there is one.
+    static std::shared_ptr<SingleEventDelegater> Create(const std::string& eventKey, bool isAsync,
+                                                        const std::string& dispatcherName);
+    bool IsPublished() const { return _isPublished; }
+    // The recorded arguments; the delegater is cleared and goes back to the pool.
+    Event::EventArguments Take();
+    // Drops the registration if it is still there (a wait that ends without a publish).
+    void Abandon();
+    static size_t PoolSize();
+
+   private:
+    void Register(const std::string& eventKey, bool isAsync, const std::string& dispatcherName);
+    void Unregister();
+
+    bool _isPublished = false;
+    Event::EventArguments _eventArgs;
+    std::string _eventKey;
+    std::string dispatcherName_;
+    bool isAsync_ = false;
+    Event::SyncCallback syncHandler_;
+    Event::AsyncCallback asyncHandler_;
+  };
+
  private:
+  static platform::Task<Event::EventArguments> WaitFor(std::string eventKey, bool isAsync,
+                                                       PlayerLoopTiming timing, std::string dispatcherName);
   static void InitializeManagers(const VantaSettings& settings);
   static IManager* CreateManager(const std::string& typeName);
   static void Missing(const char* manager, const char* operation);
