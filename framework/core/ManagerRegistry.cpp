@@ -3,6 +3,7 @@
 #include "framework/cfg/CfgManager.h"
 #include "framework/core/Vanta.h"
 #include "framework/event/EventManager.h"
+#include "framework/page/PageManager.h"
 #include "framework/res/AAResManager.h"
 #include "framework/timers/TimerManager.h"
 #include "framework/utils/CollectionExtensions.h"
@@ -23,6 +24,7 @@ void ManagerRegistry::AddBuiltIns() {
   Register<Timers::TimerManager>();
   Register<Res::AAResManager>();
   Register<Event::EventManager>();
+  Register<Page::PageManager>();
   Register<Vanta>();
 }
 

@@ -13,6 +13,7 @@
 #include "framework/core/VantaSettings.h"
 #include "framework/data/DataBase.h"
 #include "framework/event/EventManager.h"
+#include "framework/page/PageManager.h"
 #include "framework/res/ResManagerBase.h"
 #include "framework/timers/TimerManager.h"
 #include "platform/engine/Log.h"
@@ -176,7 +177,57 @@ class Vanta {
     Event::AsyncCallback asyncHandler_;
   };
 
+  // --- pages ---
+  using PageObjects = Page::PageManager::Objects;
+  static Page::PageManager* PageMgr() { return Page::PageManager::Instance(); }
+  static platform::Camera* UICamera();
+  template <class T = Page::PageBase>
+  static platform::Task<T*> OpenPageAsync(std::string pagePath, PageObjects objects = {}) {
+    return OpenChildPageAsync<T>(std::move(pagePath), nullptr, std::move(objects));
+  }
+  template <class T = Page::PageBase>
+  static platform::Task<T*> OpenChildPageAsync(std::string pagePath, platform::Transform* pageParent,
+                                               PageObjects objects = {}) {
+    if (auto* mgr = PageMgr())
+      return mgr->template OpenChildPageAsync<T>(std::move(pagePath), pageParent, std::move(objects));
+    Missing("PageManager", "OpenPageAsync");
+    return NoPage<T>();
+  }
+  static void OpenPageAsyncForget(std::string pagePath, PageObjects objects = {});
+  static void OpenChildPageAsyncForget(std::string pagePath, platform::Transform* pageParent,
+                                       PageObjects objects = {});
+  template <class T = Page::PageBase>
+  static T* OpenPageSync(const std::string& pagePath, PageObjects objects = {}) {
+    return OpenChildPageSync<T>(pagePath, nullptr, std::move(objects));
+  }
+  template <class T = Page::PageBase>
+  static T* OpenPageSync(const Page::PageTemplate& pageTemplate, PageObjects objects = {}) {
+    return OpenChildPageSync<T>(pageTemplate, nullptr, std::move(objects));
+  }
+  template <class T = Page::PageBase>
+  static T* OpenChildPageSync(const std::string& pagePath, platform::Transform* pageParent = nullptr,
+                              PageObjects objects = {}) {
+    if (auto* mgr = PageMgr())
+      return mgr->template OpenChildPageSync<T>(pagePath, pageParent, std::move(objects));
+    Missing("PageManager", "OpenPageSync");
+    return nullptr;
+  }
+  template <class T = Page::PageBase>
+  static T* OpenChildPageSync(const Page::PageTemplate& pageTemplate,
+                              platform::Transform* pageParent = nullptr, PageObjects objects = {}) {
+    if (auto* mgr = PageMgr())
+      return mgr->template OpenChildPageSync<T>(pageTemplate, pageParent, std::move(objects));
+    Missing("PageManager", "OpenPageSync");
+    return nullptr;
+  }
+  static Page::PageBase* FindPage(const std::string& name);
+  static platform::Canvas* GetCanvas(Page::E_PageLayer uiLayer);
+
  private:
+  template <class T>
+  static platform::Task<T*> NoPage() {
+    co_return nullptr;
+  }
   static platform::Task<Event::EventArguments> WaitFor(std::string eventKey, bool isAsync,
                                                        PlayerLoopTiming timing, std::string dispatcherName);
   static void InitializeManagers(const VantaSettings& settings);
