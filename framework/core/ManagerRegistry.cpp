@@ -5,6 +5,7 @@
 #include "framework/event/EventManager.h"
 #include "framework/page/PageManager.h"
 #include "framework/res/AAResManager.h"
+#include "framework/res/NetResManager.h"
 #include "framework/timers/TimerManager.h"
 #include "framework/utils/CollectionExtensions.h"
 
@@ -25,6 +26,7 @@ void ManagerRegistry::AddBuiltIns() {
   Register<Res::AAResManager>();
   Register<Event::EventManager>();
   Register<Page::PageManager>();
+  Register<Res::NetResManager>();
   Register<Vanta>();
 }
 

@@ -14,6 +14,7 @@
 #include "framework/data/DataBase.h"
 #include "framework/event/EventManager.h"
 #include "framework/page/PageManager.h"
+#include "framework/res/NetResManager.h"
 #include "framework/res/ResManagerBase.h"
 #include "framework/timers/TimerManager.h"
 #include "platform/engine/Log.h"
@@ -49,6 +50,7 @@ class Vanta {
   static Cfg::CfgManager* CfgMgr() { return Cfg::CfgManager::Instance(); }
   static Timers::TimerManager* TimerMgr() { return Timers::TimerManager::Instance(); }
   static ResManagerBase* ResMgr() { return ManagerBase<ResManagerBase>::Instance(); }
+  static Res::NetResManager* NetResMgr() { return Res::NetResManager::Instance(); }
 
   // --- tables ---
   template <class T>
