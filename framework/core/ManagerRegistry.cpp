@@ -1,5 +1,6 @@
 #include "framework/core/ManagerRegistry.h"
 
+#include "framework/audio/AudioManager.h"
 #include "framework/cfg/CfgManager.h"
 #include "framework/core/Vanta.h"
 #include "framework/event/EventManager.h"
@@ -27,6 +28,7 @@ void ManagerRegistry::AddBuiltIns() {
   Register<Event::EventManager>();
   Register<Page::PageManager>();
   Register<Res::NetResManager>();
+  Register<Audio::AudioManager>();
   Register<Vanta>();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/audio/AudioManager.h"
 #include "framework/cfg/CfgManager.h"
 #include "framework/core/IManager.h"
 #include "framework/core/PlayerLoopTiming.h"
@@ -178,6 +179,13 @@ class Vanta {
     Event::SyncCallback syncHandler_;
     Event::AsyncCallback asyncHandler_;
   };
+
+  // --- audio ---
+  static Audio::AudioManager* AudioMgr() { return Audio::AudioManager::Instance(); }
+  static void PlayMusic(const std::string& path, bool loop = true);
+  static void StopMusic();
+  static void PlayAmbience(const std::string& path);
+  static void PlaySound(const std::string& path);
 
   // --- pages ---
   using PageObjects = Page::PageManager::Objects;

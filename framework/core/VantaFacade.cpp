@@ -2,6 +2,23 @@
 
 namespace Corlane {
 
+void Vanta::PlayMusic(const std::string& path, bool loop) {
+  if (auto* mgr = AudioMgr()) return mgr->PlayMusic(path, loop);
+  Missing("AudioManager", "PlayMusic");
+}
+void Vanta::StopMusic() {
+  if (auto* mgr = AudioMgr()) return mgr->StopMusic();
+  Missing("AudioManager", "StopMusic");
+}
+void Vanta::PlayAmbience(const std::string& path) {
+  if (auto* mgr = AudioMgr()) return mgr->PlayAmbience(path);
+  Missing("AudioManager", "PlayAmbience");
+}
+void Vanta::PlaySound(const std::string& path) {
+  if (auto* mgr = AudioMgr()) return mgr->PlaySound(path);
+  Missing("AudioManager", "PlaySound");
+}
+
 platform::Camera* Vanta::UICamera() {
   auto* mgr = PageMgr();
   if (!mgr) {
