@@ -7,6 +7,7 @@
 #include "framework/page/PageManager.h"
 #include "framework/res/AAResManager.h"
 #include "framework/res/NetResManager.h"
+#include "framework/sdk/SdkBridgeManager.h"
 #include "framework/timers/TimerManager.h"
 #include "framework/utils/CollectionExtensions.h"
 
@@ -29,6 +30,7 @@ void ManagerRegistry::AddBuiltIns() {
   Register<Page::PageManager>();
   Register<Res::NetResManager>();
   Register<Audio::AudioManager>();
+  Register<SdkBridge::SdkBridgeManager>();
   Register<Vanta>();
 }
 

@@ -17,6 +17,7 @@
 #include "framework/page/PageManager.h"
 #include "framework/res/NetResManager.h"
 #include "framework/res/ResManagerBase.h"
+#include "framework/sdk/SdkBridgeManager.h"
 #include "framework/timers/TimerManager.h"
 #include "platform/engine/Log.h"
 #include "platform/tasks/Task.h"
@@ -186,6 +187,34 @@ class Vanta {
   static void StopMusic();
   static void PlayAmbience(const std::string& path);
   static void PlaySound(const std::string& path);
+
+  // --- SDK bridges ---
+  static SdkBridge::SdkBridgeManager* SdkMgr() { return SdkBridge::SdkBridgeManager::Instance(); }
+  static void LoadAd(const std::string& placement, SdkBridge::BridgeAdType adType,
+                     const SdkBridge::AdSettings* settings = nullptr);
+  static bool IsAdReady(const std::string& placement, SdkBridge::BridgeAdType adType);
+  static void ShowAd(const std::string& placement, SdkBridge::BridgeAdType adType,
+                     const SdkBridge::AdSettings* settings = nullptr);
+  static void CloseAd(const std::string& placement,
+                      SdkBridge::BridgeAdType adType = SdkBridge::BridgeAdType::Banner);
+  static SdkBridge::AdListenerTokenPtr RegisterAdState(const std::string& placement,
+                                                       SdkBridge::BridgeAdType adType,
+                                                       SdkBridge::AdMessageCallback onAdMessage);
+  // A catch-all listener: every message of every placement and kind.
+  static SdkBridge::AdListenerTokenPtr RegesterAdState(SdkBridge::AdMessageCallback onAdMessage);
+  static void UnRegisterAdState(const SdkBridge::AdListenerTokenPtr& listenner);
+  static void LogEvent(const std::string& key, const SdkBridge::EventParams& obj = std::nullopt,
+                       SdkBridge::EventPlatform eventPlatform = SdkBridge::EventPlatform::All);
+  static std::string GetCountryCode();
+  static std::string GetChannel();
+  static std::string GetSystemVersion();
+  static std::string GetAppVersionName();
+  static std::string GetDeviceId();
+  static std::string GetKeychainValueWithKey(const std::string& key);
+  static void SetKeychainValue(const std::string& key, const std::string& value);
+  static void Rate();
+  static platform::Task<std::string> GetRemoteConfigAsync(std::string key);
+  static platform::Task<int32_t> GetIntRemoteConfigAsync(std::string key, int32_t defaultValue = 0);
 
   // --- pages ---
   using PageObjects = Page::PageManager::Objects;

@@ -19,6 +19,97 @@ void Vanta::PlaySound(const std::string& path) {
   Missing("AudioManager", "PlaySound");
 }
 
+#define PLONQ_SDK(op, ...)           \
+  auto* mgr = SdkMgr();              \
+  if (!mgr) {                        \
+    Missing("SdkBridgeManager", op); \
+    return __VA_ARGS__;              \
+  }
+
+void Vanta::LoadAd(const std::string& placement, SdkBridge::BridgeAdType adType,
+                   const SdkBridge::AdSettings* settings) {
+  PLONQ_SDK("LoadAd")
+  mgr->LoadAd(placement, adType, settings);
+}
+bool Vanta::IsAdReady(const std::string& placement, SdkBridge::BridgeAdType adType) {
+  PLONQ_SDK("IsAdReady", false)
+  return mgr->IsReady(placement, adType);
+}
+void Vanta::ShowAd(const std::string& placement, SdkBridge::BridgeAdType adType,
+                   const SdkBridge::AdSettings* settings) {
+  PLONQ_SDK("ShowAd")
+  mgr->ShowAd(placement, adType, settings);
+}
+void Vanta::CloseAd(const std::string& placement, SdkBridge::BridgeAdType adType) {
+  PLONQ_SDK("CloseAd")
+  mgr->CloseAd(placement, adType);
+}
+SdkBridge::AdListenerTokenPtr Vanta::RegisterAdState(const std::string& placement,
+                                                     SdkBridge::BridgeAdType adType,
+                                                     SdkBridge::AdMessageCallback onAdMessage) {
+  PLONQ_SDK("RegisterAdState", nullptr)
+  return mgr->RegisterAdState(placement, adType, std::move(onAdMessage));
+}
+SdkBridge::AdListenerTokenPtr Vanta::RegesterAdState(SdkBridge::AdMessageCallback onAdMessage) {
+  return RegisterAdState("", SdkBridge::BridgeAdType::Unknown, std::move(onAdMessage));
+}
+void Vanta::UnRegisterAdState(const SdkBridge::AdListenerTokenPtr& listenner) {
+  PLONQ_SDK("UnRegisterAdState")
+  mgr->UnRegisterAdState(listenner);
+}
+void Vanta::LogEvent(const std::string& key, const SdkBridge::EventParams& obj,
+                     SdkBridge::EventPlatform eventPlatform) {
+  PLONQ_SDK("LogEvent")
+  mgr->LogEvent(key, obj, eventPlatform);
+}
+std::string Vanta::GetCountryCode() {
+  PLONQ_SDK("GetCountryCode", "")
+  return mgr->GetCountryCode();
+}
+std::string Vanta::GetChannel() {
+  PLONQ_SDK("GetChannel", "")
+  return mgr->GetChannel();
+}
+std::string Vanta::GetSystemVersion() {
+  PLONQ_SDK("GetSystemVersion", "")
+  return mgr->GetSystemVersion();
+}
+std::string Vanta::GetAppVersionName() {
+  PLONQ_SDK("GetAppVersionName", "")
+  return mgr->GetAppVersionName();
+}
+std::string Vanta::GetDeviceId() {
+  PLONQ_SDK("GetDeviceId", "")
+  return mgr->GetDeviceId();
+}
+std::string Vanta::GetKeychainValueWithKey(const std::string& key) {
+  PLONQ_SDK("GetKeychainValueWithKey", "")
+  return mgr->GetKeychainValueWithKey(key);
+}
+void Vanta::SetKeychainValue(const std::string& key, const std::string& value) {
+  PLONQ_SDK("SetKeychainValue")
+  mgr->SetKeychainValue(key, value);
+}
+void Vanta::Rate() {
+  PLONQ_SDK("Rate")
+  mgr->Rate();
+}
+#undef PLONQ_SDK
+
+platform::Task<std::string> Vanta::GetRemoteConfigAsync(std::string key) {
+  auto* mgr = SdkMgr();
+  if (!mgr) {
+    Missing("SdkBridgeManager", "GetRemoteConfigAsync");
+    co_return std::string();
+  }
+  co_return co_await mgr->GetRemoteConfigAsync(std::move(key));
+}
+
+platform::Task<int32_t> Vanta::GetIntRemoteConfigAsync(std::string key, int32_t defaultValue) {
+  std::string value = co_await GetRemoteConfigAsync(key);
+  co_return SdkBridge::SdkBridgeManager::ReadIntConfig(key, value, defaultValue);
+}
+
 platform::Camera* Vanta::UICamera() {
   auto* mgr = PageMgr();
   if (!mgr) {
