@@ -121,6 +121,27 @@ class Vanta {
   static ResManagerBase::LoadAllResult LoadAllAsync(const std::vector<std::string>& paths,
                                                     std::function<void(const AssetList&)> callback = nullptr);
   static void Release(const std::any& obj);
+  template <class T>
+  static AssetPtr LoadSync(const std::string& path) {
+    auto* mgr = ResMgr();
+    if (!mgr) {
+      Missing("resource manager", "LoadSync");
+      return nullptr;
+    }
+    return mgr->template LoadSync<T>(path);
+  }
+  template <class T>
+  static AssetList LoadAllSync(const std::string& path) {
+    auto* mgr = ResMgr();
+    if (!mgr) {
+      Missing("resource manager", "LoadAllSync");
+      return {};
+    }
+    return mgr->template LoadAllSync<T>(path);
+  }
+  static ResManagerBase::SceneResult LoadSceneAsync(
+      const std::string& path, Res::LoadSceneMode loadSceneMode = Res::LoadSceneMode::Single,
+      bool activateOnLoad = true, int priority = 100);
 
   // --- events (an empty dispatcher name is "Default") ---
   using EventValues = Event::EventManager::Values;
