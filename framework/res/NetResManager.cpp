@@ -61,6 +61,11 @@ platform::Task<FetchResult> Fetch(std::string url, std::function<void(float)> on
       }
     });
     while (!state->done) {
+      // A client that went away takes its callbacks with it.
+      if (platform::Context::Get<platform::HttpClient>() != http) {
+        state->result.error = "the HTTP client went away";
+        break;
+      }
       if (onProgress) onProgress(0);
       co_await platform::Tasks::NextFrame();
     }

@@ -9,12 +9,12 @@ namespace Corlane::Res {
 // Settings of the resource managers: where the network image cache keeps its copies.
 class ResSettings : public SettingsBase {
  public:
-  std::string aaRootAssetPath = "AddressableAssets";
+  std::string aaRootAssetPath = "AssetsByAddress";
   std::string netResCachePath = "NetResources";
   bool isShowWarnning = true;
   std::vector<std::string> commonAssetsGroup{"Common"};
 
-  // The project's folder of addressable assets; a tool's value, not read by the running game.
+  // The project's folder of assets loaded by address; a tool's value, not read by the running game.
   std::string AARootPath() const { return "Assets/" + aaRootAssetPath; }
 
   std::string SettingsName() const override;
