@@ -394,4 +394,39 @@ TEST_F(Pages, AnAutoReleasedPageFreesItsAddressOnClose) {
   EXPECT_EQ(store->handleCount("Pages/Rel"), 0);
 }
 
+TEST_F(Pages, PreloadKeepsTemplatesLoadedAndTheLayerMaskReachesEveryObject) {
+  world.WriteAsset("Vanta/Settings/PageSettings.json", R"({"isUICameraTargetLayerMask": true, "uiLayer": 7,
+    "cameraCullingMask": 128})");
+  Template("One", Flags{});
+  Template("Two", Flags{});
+  Start();
+  EXPECT_EQ(mgr->GetCanvas(E_PageLayer::Top)->gameObject().layer(), 7);
+  EXPECT_EQ(mgr->cameraCullingMask(), 128);
+  bool done = false;
+  std::vector<std::string> paths{"Pages/One", "Pages/Two"};
+  platform::Tasks::Run(nullptr,
+                       [](PageManager* m, std::vector<std::string> p, bool* d) -> platform::Task<void> {
+                         co_await m->PreloadUI(std::move(p));
+                         *d = true;
+                       }(mgr, paths, &done));
+  Frames(6);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(store->handleCount("Pages/One"), 1);
+  EXPECT_EQ(store->handleCount("Pages/Two"), 1);
+  EXPECT_EQ(built["One"], 0);  // loaded, not built
+
+  engine.scene().RegisterTemplate("Deep", [](platform::Scene& s, platform::Transform* parent) {
+    GameObject* go = s.CreateObject("Deep", parent);
+    go->AddComponent<TestPage>();
+    GameObject* hidden = s.CreateObject("HiddenChild", &go->transform());
+    hidden->SetActive(false);
+    return go;
+  });
+  auto* page = Vanta::OpenPageSync<TestPage>(PageTemplate{"Deep"});
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->gameObject().name(), "Deep");
+  EXPECT_EQ(page->gameObject().layer(), 7);
+  EXPECT_EQ(page->transform().GetChild(0)->gameObject().layer(), 7);
+}
+
 }  // namespace fwpage
