@@ -1,8 +1,13 @@
 #include "framework/core/ManagerRegistry.h"
 
+#include "framework/audio/AudioManager.h"
 #include "framework/cfg/CfgManager.h"
 #include "framework/core/Vanta.h"
+#include "framework/event/EventManager.h"
+#include "framework/page/PageManager.h"
 #include "framework/res/AAResManager.h"
+#include "framework/res/NetResManager.h"
+#include "framework/sdk/SdkBridgeManager.h"
 #include "framework/timers/TimerManager.h"
 #include "framework/utils/CollectionExtensions.h"
 
@@ -21,6 +26,11 @@ void ManagerRegistry::AddBuiltIns() {
   Register<Cfg::CfgManager>();
   Register<Timers::TimerManager>();
   Register<Res::AAResManager>();
+  Register<Event::EventManager>();
+  Register<Page::PageManager>();
+  Register<Res::NetResManager>();
+  Register<Audio::AudioManager>();
+  Register<SdkBridge::SdkBridgeManager>();
   Register<Vanta>();
 }
 

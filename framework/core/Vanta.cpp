@@ -236,6 +236,18 @@ ResManagerBase::LoadAllResult Vanta::LoadAllAsync(const std::vector<std::string>
   return mgr->LoadAllAsync(paths, std::move(callback));
 }
 
+ResManagerBase::SceneResult Vanta::LoadSceneAsync(const std::string& path, Res::LoadSceneMode loadSceneMode,
+                                                  bool activateOnLoad, int priority) {
+  auto* mgr = ResMgr();
+  if (!mgr) {
+    Missing("resource manager", "LoadSceneAsync");
+    auto none = std::make_shared<Res::AsyncResult<Res::ScenePtr>>();
+    none->Complete(nullptr);
+    return none;
+  }
+  return mgr->LoadSceneAsync(path, loadSceneMode, activateOnLoad, priority);
+}
+
 void Vanta::Release(const std::any& obj) {
   auto* mgr = ResMgr();
   if (!mgr) {

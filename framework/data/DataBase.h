@@ -4,6 +4,7 @@
 
 #include "framework/data/DataSettings.h"
 #include "framework/utils/JsonFields.h"
+#include "platform/tasks/Task.h"
 
 namespace Corlane::Data {
 
@@ -37,6 +38,10 @@ class DataBase {
   void LoadData();
   // Writes the whole record; false (and a log) when it could not be written, leaving the old file.
   bool Save();
+  // Writes the whole record on a later frame, without making the folder; ends with false (and a log)
+  // when it could not be written, a missing folder included. The text is taken at the call, so the
+  // record may go before the write.
+  platform::Task<bool> SaveAsync();
   // The text Save writes: the JSON, sealed when encryption is on. Empty when it cannot be sealed.
   std::string CreateSaveString();
 

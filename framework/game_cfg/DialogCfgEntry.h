@@ -21,6 +21,7 @@ class DialogCfgEntry : public Corlane::Cfg::EERowData {
   int mCount() const { return _mCount; }
   int mNum() const { return _mNum; }
 
+  static constexpr const char* kKeyProperty = "mLevel";
   std::any GetKeyProtertyValue() const override { return _mLevel; }
   void Fields(Corlane::JsonFields& f) override;
   // No column of this table is translated.

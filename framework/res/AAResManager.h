@@ -65,6 +65,18 @@ class AAResManager : public ResManagerBase {
                              std::function<void(const AssetList&)> callback) override;
   LoadResult LoadAsync(const std::string& path, std::function<void(AssetPtr)> callback) override;
   void Release(const std::any& obj) override;
+  SceneResult LoadSceneAsync(const std::string& path, LoadSceneMode loadSceneMode, bool activateOnLoad,
+                             int priority) override;
+  using ResManagerBase::LoadAllSync;
+  using ResManagerBase::LoadSync;
+
+  // No caller in the game. The addresses whose catalogue entry carries the label ("labels": [...]),
+  // in catalogue order.
+  std::shared_ptr<AsyncResult<std::vector<std::string>>> AALoadLocationsAsync(const std::string& label);
+  // A copy of the template at the address under `parent`, placed in the parent's space; nothing is
+  // recorded. Null when the address holds no template or the parent went meanwhile.
+  std::shared_ptr<AsyncResult<platform::Ref<platform::GameObject>>> AAInstantiateAsync(
+      const std::string& path, platform::Transform* parent);
 
   // The node of an address, or null; for checks and tools.
   const AAResHandler* FindNode(const std::string& path) const;
@@ -88,6 +100,7 @@ class AAResManager : public ResManagerBase {
 
   std::vector<std::pair<std::string, std::unique_ptr<AAResHandler>>> _rootHandlers;
   uint64_t nextSerial_ = 1;
+  std::vector<ScenePtr> loadedScenes_;
 };
 
 }  // namespace Corlane::Res

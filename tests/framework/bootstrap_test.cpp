@@ -214,12 +214,51 @@ TEST_F(Bootstrap, ShippedSettingsStartTheGameManagersInOrder) {
   ASSERT_NE(Vanta::ResMgr(), nullptr);
   EXPECT_NE(dynamic_cast<Corlane::Res::AAResManager*>(Vanta::ResMgr()), nullptr);
   EXPECT_NE(engine.scene().Find("Vanta.TimerManager"), nullptr);
-  EXPECT_EQ(log.Matching("Vanta: "),
-            (std::vector<std::string>{
-                "Vanta: created Corlane.Cfg.CfgManager", "Vanta: created Corlane.Timers.TimerManager",
-                "Vanta: created Corlane.Res.AAResManager", "Vanta: started Corlane.Cfg.CfgManager",
-                "Vanta: started Corlane.Timers.TimerManager", "Vanta: started Corlane.Res.AAResManager"}));
+  // The periphery that does not touch the game's own objects comes along; the page manager, whose
+  // UIRoot would stand beside the screen hub's, is left for a game built on framework pages.
+  EXPECT_NE(Vanta::EventMgr(), nullptr);
+  EXPECT_NE(Vanta::NetResMgr(), nullptr);
+  EXPECT_NE(Vanta::AudioMgr(), nullptr);
+  EXPECT_NE(Vanta::SdkMgr(), nullptr);
+  EXPECT_EQ(Vanta::PageMgr(), nullptr);
+  EXPECT_EQ(
+      log.Matching("Vanta: "),
+      (std::vector<std::string>{
+          "Vanta: created Corlane.Cfg.CfgManager", "Vanta: created Corlane.Timers.TimerManager",
+          "Vanta: created Corlane.Event.EventManager", "Vanta: created Corlane.Res.NetResManager",
+          "Vanta: created Corlane.Audio.AudioManager", "Vanta: created Corlane.SdkBridge.SdkBridgeManager",
+          "Vanta: created Corlane.Res.AAResManager", "Vanta: started Corlane.Cfg.CfgManager",
+          "Vanta: started Corlane.Timers.TimerManager", "Vanta: started Corlane.Event.EventManager",
+          "Vanta: started Corlane.Res.NetResManager", "Vanta: started Corlane.Audio.AudioManager",
+          "Vanta: started Corlane.SdkBridge.SdkBridgeManager", "Vanta: started Corlane.Res.AAResManager"}));
   EXPECT_EQ(log.CountLevel(Level::Error), 0);
+}
+
+TEST_F(Bootstrap, EveryFrameworkManagerStartsByItsFullName) {
+  world.WriteVantaSettings(
+      "Corlane.Res.AAResManager",
+      R"(["Corlane.Event.EventManager", "Corlane.Res.NetResManager", "Corlane.Audio.AudioManager",
+                              "Corlane.Page.PageManager", "Corlane.SdkBridge.SdkBridgeManager"])");
+  world.WriteAsset("Vanta/Settings/PageSettings.json", "{}");
+  plonq::test::LogCapture log;
+  Vanta::Initialize();
+  EXPECT_NE(Vanta::EventMgr(), nullptr);
+  EXPECT_NE(Vanta::NetResMgr(), nullptr);
+  EXPECT_NE(Vanta::AudioMgr(), nullptr);
+  EXPECT_NE(Vanta::PageMgr(), nullptr);
+  EXPECT_NE(Vanta::SdkMgr(), nullptr);
+  EXPECT_NE(Vanta::UICamera(), nullptr);
+  EXPECT_NE(engine.scene().Find("UIRoot"), nullptr);
+  EXPECT_NE(engine.scene().Find("Vanta.AudioManager"), nullptr);
+  EXPECT_EQ(log.CountLevel(Level::Error), 0);
+  Vanta::Shutdown();
+  // Without them the facade says so and gives neutral answers.
+  EXPECT_EQ(Vanta::GetCountryCode(), "");
+  EXPECT_EQ(Vanta::FindPage("x"), nullptr);
+  Vanta::PublishEvent("nobody");
+  Vanta::PlaySound("nothing");
+  EXPECT_TRUE(log.Contains("the SdkBridgeManager was not created"));
+  EXPECT_TRUE(log.Contains("the EventManager was not created"));
 }
 
 }  // namespace fwboot
