@@ -161,8 +161,9 @@ Item* BuildProgressItem(Scene& s, Transform* content, const json& cfg, const cha
           Obj(cfg, "amount"), 58, "#FFE27A", TextAnchor::MiddleLeft);
   Txt(Rect(s, "Title", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -5}, {w - 40, 50}), Obj(cfg, "title"), 30,
       "#DDE6FF", TextAnchor::MiddleCenter, title);
-  item->slider_img = Bar(s, "slider", t, Obj(cfg, "bar"), {0, -60}, {w - 60, 40});
-  item->money_txtpro = Txt(Rect(s, "money_txtpro", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {w - 60, 40}),
+  item->slider_img = Bar(s, "slider", t, Obj(cfg, "bar"), {0, -50}, {w - 60, 36});
+  // Under the bar, so the numbers never sit on the fill.
+  item->money_txtpro = Txt(Rect(s, "money_txtpro", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -94}, {w - 60, 40}),
                            Obj(cfg, "progress"), 30, "#FFFFFF", TextAnchor::MiddleCenter);
   item->Redem_btn = Btn(s, "Redem_btn", t, Obj(cfg, "button"), {1, 1}, {-90, -70}, {150, 70},
                         "tixian_btn_grey", S(cfg, "buttonText", "Redeem").c_str());
@@ -182,10 +183,10 @@ CardItem* BuildCard(Scene& s, Transform* content, const json& cfg, CardType type
   card->Type = type;
   Txt(Rect(s, "Name", t, {0, 1}, {0, 1}, {24, -12}, {300, 50}), Obj(c, "name"), 32, "#FFFFFF",
       TextAnchor::MiddleLeft, first ? "Gift Card S" : "Gift Card A");
-  card->Num_txt = Txt(Rect(s, "Num_txt", t, {0, 0}, {0, 0}, {24, 20}, {300, 60}), Obj(cfg, "num"), 34,
+  card->Num_txt = Txt(Rect(s, "Num_txt", t, {0, 0}, {0, 0}, {24, 16}, {size.x - 48, 60}), Obj(cfg, "num"), 32,
                       "#FFFFFF", TextAnchor::MiddleLeft);
-  card->Cash_btn = Btn(s, "Cash_btn", t, Obj(cfg, "button"), {1, 0.5f}, {-85, 0}, {140, 70},
-                       "tixian_btn_grey", S(cfg, "buttonText", "Redeem").c_str());
+  card->Cash_btn = Btn(s, "Cash_btn", t, Obj(cfg, "button"), {1, 1}, {-78, -38}, {136, 58}, "tixian_btn_grey",
+                       S(cfg, "buttonText", "Redeem").c_str());
   return card;
 }
 
@@ -369,7 +370,7 @@ GameObject* BuildPage(Scene& s, Transform* parent, const json& cfg) {
   RectTransform* view = Rect(s, "LadderView", t, {0.5f, 1}, {0.5f, 1}, V2(ladder, "viewPosition", {0, -570}),
                              V2(ladder, "viewSize", {1040, 1340}));
   view->gameObject().AddComponent<platform::RectMask2D>();
-  Img(view, "", true);
+  Img(view, S(ladder, "viewLook", "tixian_clear"), true);  // takes the drags that scroll the ladder
   const json items = Obj(cfg, "progressItems");
   const json cards = Obj(cfg, "cards");
   const json rows = Obj(cfg, "rows");

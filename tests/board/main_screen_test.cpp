@@ -28,8 +28,8 @@ namespace Plonq::test {
 namespace {
 
 using PDM = PlayerDataManager;
-using platform::GameObject;
 using nlohmann::json;
+using platform::GameObject;
 
 // Analytics on file, so the events the screen sends can be read back.
 class AnalyticsBoardTest : public BoardTest {

@@ -8,6 +8,7 @@
 #include "platform/engine/Time.h"
 #include "platform/ui/Image.h"
 #include "reward_card/cashout/PaypalItem.h"
+#include "shell/DebbugUI.h"
 #include "shell/LocMoney.h"
 #include "tests/reward_card/cashout/CashOutTestSupport.h"
 
@@ -218,6 +219,21 @@ TEST_F(CashOutTest, StageOneEndsWhenTheBonusCountReachesTheTargetEvenWithDaysLef
   EXPECT_TRUE(Shown(view->tixianThree_tr));
   EXPECT_EQ(TextOf(view->goidbar_txt), "Collect <color=#30F140>5</color>/15");
   EXPECT_FLOAT_EQ(view->goldBarProgress->fillAmount(), 5.0f / 15.0f);
+}
+
+TEST_F(CashOutTest, WithTheDeveloperPanelTheCountdownIsFiveMinutesAndOneBonusTime) {
+  platform::GameObject* panel = h.scene().CreateObject("DebbugUI");
+  panel->AddComponent<DebbugUI>();
+  h.Step(1);
+  ASSERT_NE(DebbugUI::ins, nullptr);
+  mgr->GameData->BonusTimeNum.SetValue(4);
+  PDM::Money(200000);
+  const double now = platform::Time::Now();
+  mgr->TixianStepOne(Row(0));
+  EXPECT_NEAR(static_cast<double>(Row(0).time), now + 300, 1.0);
+  EXPECT_EQ(Row(0).videoCount, 5);
+  h.scene().Destroy(panel);
+  h.Step(1);
 }
 
 TEST_F(CashOutTest, StageTwoKeepsAGoldBarCeilingBelowTheNewTarget) {
