@@ -34,6 +34,13 @@ void SetActive(const platform::Ref<platform::GameObject>& go, bool on) {
   if (platform::GameObject* g = go.get()) g->SetActive(on);
 }
 
+// "${0}" of whole dollars. Appended, not prefixed: GCC 12 warns falsely on a prefix insert.
+std::string Dollars(int64_t whole) {
+  std::string s(1, '$');
+  s += std::to_string(whole);
+  return s;
+}
+
 NewTiXianManager* Manager() { return NewTiXianManager::ins; }
 
 }  // namespace
@@ -61,7 +68,7 @@ void MoneyTiXianItem::Awake() {
 
 void MoneyTiXianItem::SetInfo(const Data::TixianItem& item) {
   rowId_ = item.id;
-  SetText(money_txt, "$" + std::to_string(item.money / 1000));
+  SetText(money_txt, Dollars(item.money / 1000));
   UpdateUi();
 }
 

@@ -14,6 +14,13 @@
 namespace Plonq {
 namespace {
 
+// "${0}" of whole dollars. Appended, not prefixed: GCC 12 warns falsely on a prefix insert.
+std::string Dollars(int64_t whole) {
+  std::string s(1, '$');
+  s += std::to_string(whole);
+  return s;
+}
+
 int32_t SelectedMethod() { return NewTiXianManager::ins ? NewTiXianManager::ins->PayTypeId : 1; }
 
 void SetText(const platform::Ref<platform::Text>& text, const std::string& value) {
@@ -39,7 +46,7 @@ void TiXianProgressItem::BtnOnClick() {
 void GoidTiXianItem::SetImage() {
   PlonqTools::LoadSprite(paypal_img.get(), NewTiXianManager::atlasName,
                          std::to_string(SelectedMethod()) + "_2");
-  SetText(money_txt, "$" + std::to_string(NewTiXianManager::GoidTiXianMoney / 1000));
+  SetText(money_txt, Dollars(NewTiXianManager::GoidTiXianMoney / 1000));
   const int32_t coin = PlayerDataManager::Coin();
   SetFill(slider_img, coin / 1000000.0);
   SetText(money_txtpro,
@@ -49,7 +56,7 @@ void GoidTiXianItem::SetImage() {
 void MoneyVolumeItem::SetImage() {
   PlonqTools::LoadSprite(paypal_img.get(), NewTiXianManager::atlasName,
                          std::to_string(SelectedMethod()) + "_2");
-  SetText(money_txt, "$" + std::to_string(NewTiXianManager::MoneyBarTixianMoney / 1000));
+  SetText(money_txt, Dollars(NewTiXianManager::MoneyBarTixianMoney / 1000));
   NewTiXianManager* mgr = NewTiXianManager::ins;
   const int32_t bars = mgr && mgr->GameData ? mgr->GameData->moneyBarNum.Value() : 0;
   SetFill(slider_img, bars / static_cast<double>(NewTiXianManager::MoneyBarMaxNum));

@@ -137,6 +137,18 @@ TEST_F(CashOutTest, ThePreloadStaysHidden) {
   EXPECT_EQ(mgr->UITiXian->transform().parent(), &UIManager::ins->transform());
 }
 
+TEST_F(CashOutTest, APageThatCannotBeMadeSendsThePlayerBackToTheBoard) {
+  h.scene().RegisterTemplate(NewTiXianManager::tixianUIName,
+                             [](platform::Scene&, platform::Transform*) -> platform::GameObject* { return nullptr; });
+  UIManager::ins->ShowTixian("btnRedeem");
+  EXPECT_EQ(GameManager::ins->currentGameViewType, GameViewType::RedeemUI);
+  h.Step(4);
+  EXPECT_FALSE(mgr->UITiXian);
+  EXPECT_FALSE(mgr->pageLoading());
+  EXPECT_EQ(GameManager::ins->currentGameViewType, GameViewType::MainGame);
+  EXPECT_FALSE(GameManager::ins->IsJiLi());
+}
+
 // --- going back ---
 
 struct Return {
