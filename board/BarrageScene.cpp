@@ -34,8 +34,8 @@ ZivuvurBarrageUI* BarrageScene::Build(Scene& scene, MainGameUI* screen) {
   }
   const json cfg = SceneValues::Load(kConfigPath, "winner ticker");
   const json line = Obj(cfg, "line");
-  const Vec2 lineSize = V2(line, "size", {680, 60});
-  const float fontSize = F(line, "fontSize", 30);
+  const Vec2 lineSize = V2(line, "size", {740, 56});
+  const float fontSize = F(line, "fontSize", 26);
   const platform::Color color = C(line, "textColor", "#FFFFFF");
   const std::string name = S(line, "template", "Board/BarrageLine");
   scene.RegisterTemplate(name, [=](Scene& s, Transform* parent) {
@@ -56,7 +56,7 @@ ZivuvurBarrageUI* BarrageScene::Build(Scene& scene, MainGameUI* screen) {
   Scene::BuildScope build(scene);
   platform::GameObject* go = scene.CreateObject("ZivuvurBarrageUI", &screen->transform());
   go->AddComponent<RectTransform>()->SetLayout({0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f},
-                                               V2(cfg, "position", {0, -350}), V2(cfg, "size", {700, 70}));
+                                               V2(cfg, "position", {0, -342}), V2(cfg, "size", {760, 60}));
   platform::GameObject* panelGo = scene.CreateObject("barragePanel", &go->transform());
   auto* panel = panelGo->AddComponent<RectTransform>();
   panel->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});

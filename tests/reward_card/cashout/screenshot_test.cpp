@@ -5,13 +5,17 @@
 
 #include "app/GameSession.h"
 #include "board/MainGameUI.h"
+#include "board/ZivuvurBarrageUI.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "player_state/PlayerDataManager.h"
+#include "player_state/PropertyManager.h"
 #include "reward_card/cashout/MoneyTiXianItem.h"
 #include "reward_card/cashout/NewTiXianManager.h"
 #include "reward_card/cashout/PaypalItem.h"
@@ -129,6 +133,31 @@ TEST_F(RedeemScreenshotTest, TheCashButtonOpensThePageAndARowAsksForTheAccount) 
   EXPECT_EQ(mgr->Row(1)->level, 1);
   EXPECT_EQ(PDM::Money(), 260000);
   Shot("after_redeem");
+}
+
+TEST_F(RedeemScreenshotTest, TheBoardTickerTellsOfCashOutsOnceTheGateIsOpen) {
+  PropertyManager* days = nullptr;
+  {
+    platform::Scene::BuildScope build(session->engine().scene());
+    days = session->engine().scene().CreateObject("PropertyManager")->AddComponent<PropertyManager>();
+  }
+  PDM::Money(1500);
+  Frame();
+  days->curTimeMilliseconds = "18:42:10";
+  days->isGetServerTime = true;
+  ZivuvurBarrageUI* ticker = ZivuvurBarrageUI::ins;
+  ASSERT_NE(ticker, nullptr);
+  bool shown = false;
+  for (int i = 0; i < 60 * 40 && !shown; ++i) {
+    Frame();
+    for (platform::Transform* line : ticker->barragePanel->transform().children())
+      if (auto* rt = line->gameObject().GetComponent<platform::RectTransform>();
+          rt && rt->anchoredPosition().y >= 0)
+        shown = true;
+  }
+  ASSERT_TRUE(shown) << "a line has risen into view";
+  Run(0.3);
+  Shot("board_ticker");
 }
 
 }  // namespace
