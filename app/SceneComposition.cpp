@@ -7,6 +7,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
+#include "reward_card/cashout/CashOutScene.h"
 #include "shell/ShellScene.h"
 
 namespace plonq {
@@ -23,6 +24,8 @@ void ComposeScene(platform::Scene& scene) {
   scene.CreateObject("EventSystem")->AddComponent<platform::EventSystem>();
   // The hub wakes before the board, which reads it when it wakes.
   Plonq::UIManager* hub = Plonq::ShellScene::Build(scene);
+  // The cash-out ladder before the board: the holes read its record from their first draw.
+  Plonq::CashOutScene::Build(scene);
   Plonq::BoardScene::Build(scene, hub);
   Plonq::ScratchCardScene::Build(scene, hub);
 }

@@ -9,6 +9,7 @@
 #include "common/Summary.h"
 #include "board/BallController.h"
 #include "board/BallManager.h"
+#include "board/BarrageScene.h"
 #include "board/CashSwitchScene.h"
 #include "board/EventTest.h"
 #include "board/GameManager.h"
@@ -445,7 +446,8 @@ BallManager* BoardScene::Build(Scene& scene, UIManager* hub) {
   balls->space = F(cfg, "greenRowSpace", 0.5f);
 
   HolesScene::Build(scene, &board->transform());
-  BuildMainGameUI(scene, hub, cfg);
+  MainGameUI* screen = BuildMainGameUI(scene, hub, cfg);
+  BarrageScene::Build(scene, screen);
   // After the main screen: the switch hides some of its entries until the rewards gate opens.
   CashSwitchScene::Build(scene, hub);
   RegisterSummary();

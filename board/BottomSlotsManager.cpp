@@ -24,6 +24,7 @@
 #include "platform/tween/Tweens.h"
 #include "player_state/PlayerDataManager.h"
 #include "player_state/PlayerStateHooks.h"
+#include "reward_card/cashout/NewTiXianManager.h"
 #include "shell/LoadingUI.h"
 #include "shell/LocalizationRes.h"
 #include "shell/M_SDK.h"
@@ -67,8 +68,15 @@ BottomSlotsManager::Hooks DefaultHooks() {
     else
       Log::Error("holes: no board singleton to open the lottery");
   };
-  // The slot machine, the gift-card progress and the dialog payouts come with their owners; until then
-  // the empty entries answer neutrally and log.
+  h.giftCardProgress = [](SlotsType t) {
+    const NewTiXianManager* ladder = NewTiXianManager::ins;
+    if (!ladder || !ladder->GameData) return 0;
+    if (t == SlotsType::Sphora) return ladder->GameData->sephoraNum.Value();
+    if (t == SlotsType::Amazon) return ladder->GameData->amazonNum.Value();
+    return 0;
+  };
+  // The slot machine and the dialog payouts come with their owners; until then the empty entries
+  // answer neutrally and log.
   return h;
 }
 

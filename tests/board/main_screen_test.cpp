@@ -28,8 +28,8 @@ namespace Plonq::test {
 namespace {
 
 using PDM = PlayerDataManager;
-using platform::GameObject;
 using nlohmann::json;
+using platform::GameObject;
 
 // Analytics on file, so the events the screen sends can be read back.
 class AnalyticsBoardTest : public BoardTest {
@@ -175,7 +175,9 @@ TEST_F(MainScreenTest, MoneyTipNeedsTheFirstBigGiftAndTenDollarSteps) {
   Steps(1);
   GameObject* tip = ui->moneyTips.get();
   GameObject* mgr = scene().CreateObject("NewTiXianManager");
-  mgr->AddComponent<NewTiXianManager>()->curTipTiXianCount = 50000;
+  auto* cashOut = mgr->AddComponent<NewTiXianManager>();
+  Steps(1);  // it wakes naming the first ladder amount
+  cashOut->curTipTiXianCount = 50000;
 
   SetGate(true);
   ui->ShowMoneyCashOutTip();

@@ -34,7 +34,9 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "player_state/PlayerStateHooks.h"
+#include "reward_card/cashout/CashOutScene.h"
 #include "reward_card/cashout/NewTiXianManager.h"
+#include "reward_card/cashout/UITiXian.h"
 #include "reward_card/sdk/RewardGiftSDK.h"
 #include "shell/I18NManager.h"
 #include "shell/LocalizationRes.h"
@@ -113,6 +115,7 @@ class HubTest : public ShellTest {
     analytics = platform::Context::Set(std::make_unique<platform::Analytics>(dir.path().string()));
     assets = platform::Context::Set(std::make_unique<platform::AssetStore>());
     assets->Attach(engine);
+    assets->LoadCatalog();
     Corlane::Vanta::Initialize();
   }
   ~HubTest() override {
@@ -142,6 +145,7 @@ class HubTest : public ShellTest {
       scene().CreateObject("EventSystem")->AddComponent<platform::EventSystem>();
       rewardCard = scene().CreateObject("RewardGiftSDK")->AddComponent<Quenbrook::Sdk::Gift::RewardGiftSDK>();
       game = scene().CreateObject("GameManager")->AddComponent<GameManager>();
+      CashOutScene::RegisterPageTemplate(scene());
       cashOut = scene().CreateObject("NewTiXianManager")->AddComponent<NewTiXianManager>();
       offers = scene().CreateObject("BtnAdController")->AddComponent<BtnAdController>();
       for (BtnAdType type : {BtnAdType::AddBall, BtnAdType::Rewardx2}) {

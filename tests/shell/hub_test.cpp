@@ -70,14 +70,17 @@ TEST_F(HubWakeTest, TheRedeemButtonWaitsForTheRewardsGate) {
   Steps(3);
   EXPECT_FALSE(mainGameUI->btnRedeem->gameObject().activeSelf());
   EXPECT_EQ(giftBox->flights, 0);
-  EXPECT_FALSE(cashOut->pageLoaded);
+  EXPECT_FALSE(cashOut->pageLoading());
+  EXPECT_FALSE(cashOut->UITiXian);
 
   PlayerDataManager::Money(10);  // money above 0 opens the gate
   Steps(2);
   EXPECT_TRUE(mainGameUI->btnRedeem->gameObject().activeSelf());
   EXPECT_EQ(giftBox->flights, 1);
-  EXPECT_TRUE(cashOut->pageLoaded);
-  EXPECT_FALSE(cashOut->pageShown);
+  EXPECT_TRUE(cashOut->pageLoading() || cashOut->UITiXian);
+  Steps(2);
+  ASSERT_TRUE(cashOut->UITiXian) << "the page is readied hidden";
+  EXPECT_FALSE(cashOut->UITiXian->gameObject().activeSelf());
 
   // It runs once: a gate that closes again leaves the button shown.
   PlayerDataManager::Money(0);
@@ -100,7 +103,9 @@ TEST_F(HubWakeTest, CounterTapsOpenCashOutEvenWithTheGateClosed) {
   hub->btnMoney->onClick.Invoke();
   EXPECT_EQ(game->currentGameViewType, GameViewType::RedeemUI);
   EXPECT_EQ(game->pGameViewType, GameViewType::MainGame);
-  EXPECT_TRUE(cashOut->pageShown);
+  Steps(2);
+  ASSERT_TRUE(cashOut->UITiXian);
+  EXPECT_TRUE(cashOut->UITiXian->gameObject().activeSelf());
   hub->btnCoin->onClick.Invoke();
   auto clicks = Events("btnClick");
   ASSERT_EQ(clicks.size(), 2u);
