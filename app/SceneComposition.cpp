@@ -1,8 +1,8 @@
 #include "app/SceneComposition.h"
 
 #include "board/BoardScene.h"
-
 #include "common/Summary.h"
+#include "minigames/lottery/LotteryScene.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
@@ -12,7 +12,8 @@ namespace plonq {
 
 void ComposeScene(platform::Scene& scene) {
   // Balances read as zero until the subsystems that own them register.
-  for (const char* key : {"coins", "money", "balls", "drops"}) Summary::Set(key, [] { return std::string("0"); });
+  for (const char* key : {"coins", "money", "balls", "drops"})
+    Summary::Set(key, [] { return std::string("0"); });
   platform::Scene::BuildScope build(scene);
   auto* cam = scene.CreateObject("Main Camera");
   cam->setTag("MainCamera");
@@ -23,6 +24,7 @@ void ComposeScene(platform::Scene& scene) {
   // The hub wakes before the board, which reads it when it wakes.
   Plonq::UIManager* hub = Plonq::ShellScene::Build(scene);
   Plonq::BoardScene::Build(scene, hub);
+  Plonq::LotteryScene::Build(scene, hub);
 }
 
 }  // namespace plonq
