@@ -93,7 +93,10 @@ void BlColorBallGameUI::Start() {
     analytics->TimeEvent(M_SDK::PrefixedEventName("Guide2_1"));
     analytics->TimeEvent(M_SDK::PrefixedEventName("Guide2_2"));
   }
-  if (platform::Button* info = btnInfoContent.get()) info->transform().setLocalScale({0, 0, 0});
+  if (platform::Button* info = btnInfoContent.get()) {
+    info->transform().setLocalScale({0, 0, 0});
+    info->gameObject().SetActive(false);
+  }
   Bind<void>(btnPlay.get(), this, &BlColorBallGameUI::OnPlayClick);
   Bind<void>(btnFree.get(), this, &BlColorBallGameUI::OnFreeClick);
   Bind<void>(btnBack.get(), this, &BlColorBallGameUI::OnBackClick);
@@ -137,6 +140,7 @@ void BlColorBallGameUI::Show(bool autoRun) {
   if (platform::Button* info = btnInfoContent.get()) {
     platform::Tweens::Kill(info->transform());
     info->transform().setLocalScale({0, 0, 0});
+    info->gameObject().SetActive(false);
     btnInfoOpen = false;
   }
   ShowGuide();
@@ -453,20 +457,27 @@ void BlColorBallGameUI::OnBkClick() {
 }
 
 void BlColorBallGameUI::OnInfoClick() {
+  // The panel's object is switched off while it is shrunk away, so its text draws nothing.
   platform::Button* panel = btnInfoContent.get();
   if (panel) {
     platform::Transform& t = panel->transform();
     platform::Tweens::Kill(t);
+    platform::Ref<platform::Button> held(panel);
+    auto hide = [held] {
+      if (held) held->gameObject().SetActive(false);
+    };
     if (btnInfoOpen) {
-      platform::DOScale(t, 0.0f, 0.3f).SetEase(platform::Ease::InBack);
+      platform::DOScale(t, 0.0f, 0.3f).SetEase(platform::Ease::InBack).OnComplete(hide);
     } else {
+      panel->gameObject().SetActive(true);
       platform::Ref<BlColorBallGameUI> self(this);
       auto seq = platform::Tweens::Sequence();
       seq.Append(platform::DOScale(t, 1.0f, 0.3f).SetEase(platform::Ease::OutBack));
       seq.AppendInterval(3.0f);
       seq.Append(platform::DOScale(t, 0.0f, 0.3f).SetEase(platform::Ease::InBack));
-      seq.AppendCallback([self] {
+      seq.AppendCallback([self, hide] {
         if (self) self->btnInfoOpen = false;
+        hide();
       });
       seq.SetTarget(&t.gameObject());
     }

@@ -337,8 +337,10 @@ PowerBallBarrageUI* BuildTicker(Scene& scene, Transform* parent, const json& cfg
                            V2(cfg, "size", {920, 72}));
   GameObject& go = rt->gameObject();
   auto* group = go.AddComponent<platform::CanvasGroup>();
-  AddImage(rt, S(cfg, "look", "lottery_ticker_bg"));
+  // The strip is flattened until its lines scroll, so an empty ticker shows nothing.
   RectTransform* panel = Stretch(scene, "barragePanel", &go.transform());
+  AddImage(panel, S(cfg, "look", "lottery_ticker_bg"));
+  panel->transform().setLocalScale({1, 0, 1});
   RectTransform* line = Stretch(scene, "barrageText", &panel->transform());
   platform::Text* text = AddText(line, cfg, 34, "#FFFFFF");
   auto* ticker = go.AddComponent<PowerBallBarrageUI>();
