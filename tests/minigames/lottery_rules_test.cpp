@@ -10,8 +10,10 @@
 #include "minigames/lottery/BlColorBallGameUI.h"
 #include "minigames/lottery/BlColorBallGameView.h"
 #include "minigames/lottery/LotteryClock.h"
+#include "minigames/lottery/WindComponent.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "player_state/PlayerDataManager.h"
 #include "player_state/PlayerStateHooks.h"
 #include "tests/board/BoardTestSupport.h"
@@ -205,6 +207,59 @@ TEST_F(BlockTest, MoneyNeedsTheGateAndAWeightBelowOnePaysNothing) {
   EXPECT_EQ(PDM::Money(), 1);
   EXPECT_EQ(PDM::Coin(), 80);
   EXPECT_TRUE(log.Contains("less than 1"));
+}
+
+}  // namespace
+}  // namespace Plonq::test
+
+namespace Plonq::test {
+namespace {
+
+TEST_F(BoardTest, WindRampsItsForcePushesWhatIsInsideAndForgetsWhatLeaves) {
+  platform::PhysicsWorld::Of(engine)->setGravity({0, 0});
+  WindComponent* wind = nullptr;
+  platform::GameObject* ball = nullptr;
+  platform::GameObject* outside = nullptr;
+  {
+    platform::Scene::BuildScope build(scene());
+    platform::GameObject* area = scene().CreateObject("Wind");
+    area->AddComponent<platform::BoxCollider2D>(platform::Vec2{4, 4})->setIsTrigger(true);
+    wind = area->AddComponent<WindComponent>();
+    wind->Force = {0, 10};
+    auto makeBall = [&](const char* name, platform::Vec2 at) {
+      platform::GameObject* go = scene().CreateObject(name);
+      go->transform().setPosition({at.x, at.y, 0});
+      go->AddComponent<platform::Rigidbody2D>();
+      go->AddComponent<platform::CircleCollider2D>(0.2f);
+      return go;
+    };
+    ball = makeBall("in", {0, 0});
+    outside = makeBall("out", {6, 0});
+  }
+  Steps(2);
+  ASSERT_EQ(wind->objects.size(), 1u);
+  EXPECT_EQ(wind->currentForce, platform::Vec2(0, 0));
+  wind->StartWind();
+  RunFor(1.0);
+  EXPECT_GT(wind->currentForce.y, 1);
+  EXPECT_LT(wind->currentForce.y, 9.5f);
+  RunFor(1.1);
+  EXPECT_FLOAT_EQ(wind->currentForce.y, 10);
+  EXPECT_GT(ball->GetComponent<platform::Rigidbody2D>()->velocity().y, 1);
+  EXPECT_EQ(outside->GetComponent<platform::Rigidbody2D>()->velocity(), platform::Vec2(0, 0));
+  wind->StopWind();
+  RunFor(1.05);
+  EXPECT_FLOAT_EQ(wind->currentForce.y, 0);
+  EXPECT_GT(ball->transform().position().y, 2.2f) << "blown out of the area";
+  EXPECT_TRUE(wind->objects.empty()) << "a ball that left is forgotten";
+  platform::GameObject* late = scene().CreateObject("late");
+  late->AddComponent<platform::Rigidbody2D>();
+  late->AddComponent<platform::CircleCollider2D>(0.2f);
+  Steps(2);
+  ASSERT_EQ(wind->objects.size(), 1u);
+  scene().Destroy(late);
+  Steps(2);
+  EXPECT_TRUE(wind->objects.empty()) << "a destroyed ball leaves the list";
 }
 
 }  // namespace
