@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "board/AUDIOTYPE.h"
 #include "board/GameManager.h"
@@ -260,10 +261,18 @@ void BlColorBallGameUI::SetPlayLabel(const std::string& text) {
   if (platform::Text* t = playLabel.get()) t->setText(text);
 }
 
-platform::Transform* BlColorBallGameUI::BoardBadge(const char* name) const {
-  MainGameUI* main = MainGameUI::ins;
-  platform::Button* btn = main ? main->btnPowerBall.get() : nullptr;
-  return btn ? btn->transform().Find(name) : nullptr;
+platform::Transform* BlColorBallGameUI::BoardBadge(const char* name) {
+  // Looked up once: the board's button and its badges live as long as the scene.
+  if (!badgesLooked_) {
+    badgesLooked_ = true;
+    MainGameUI* main = MainGameUI::ins;
+    if (platform::Button* btn = main ? main->btnPowerBall.get() : nullptr) {
+      if (platform::Transform* t = btn->transform().Find("Tips")) badgeTips_ = &t->gameObject();
+      if (platform::Transform* t = btn->transform().Find("Light")) badgeLight_ = &t->gameObject();
+    }
+  }
+  platform::GameObject* go = std::string_view(name) == "Tips" ? badgeTips_.get() : badgeLight_.get();
+  return go ? &go->transform() : nullptr;
 }
 
 void BlColorBallGameUI::Update() {
@@ -272,7 +281,8 @@ void BlColorBallGameUI::Update() {
   if (CanRun()) {
     SetPlayLabel("TAP TO PLAY");
     if (play) play->setInteractable(true);
-    if (!LightTn.IsActive()) {
+    if (!readyShown_) {
+      readyShown_ = true;
       if (free) {
         platform::Transform& t = free->transform();
         platform::Tweens::Kill(t);
@@ -295,9 +305,6 @@ void BlColorBallGameUI::Update() {
         LightTn = platform::DOLocalRotate(*light, -360.0f, 3.0f, platform::RotateMode::FastBeyond360)
                       .SetEase(platform::Ease::Linear)
                       .SetLoops(-1, platform::LoopType::Restart);
-      } else {
-        // Without the badge the rotation stands for "the ready state has been shown".
-        LightTn = platform::Tweens::DelayedCall(1e9f, [] {});
       }
     }
   } else {
@@ -312,6 +319,7 @@ void BlColorBallGameUI::Update() {
     if (platform::Transform* tips = BoardBadge("Tips")) tips->gameObject().SetActive(false);
     if (LightTn.IsActive()) LightTn.Kill();
     LightTn = {};
+    readyShown_ = false;
     if (platform::Transform* light = BoardBadge("Light")) {
       light->gameObject().SetActive(false);
       light->setLocalRotation(0);

@@ -99,12 +99,17 @@ class BlColorBallGameUI : public platform::Behaviour {
   platform::Routine WaitForLottery();
   void ShowTipAt(int step);
   void OnAdDone(bool complete);
-  platform::Transform* BoardBadge(const char* name) const;
+  platform::Transform* BoardBadge(const char* name);
   void SetPlayLabel(const std::string& text);
 
   int adCompleteId_ = 0;
   int adErrorId_ = 0;
   bool adPending_ = false;
+  // The ready state (ad button away, badges up) has been shown since the free play came back.
+  bool readyShown_ = false;
+  bool badgesLooked_ = false;
+  platform::Ref<platform::GameObject> badgeTips_;
+  platform::Ref<platform::GameObject> badgeLight_;
   std::string label_;
 };
 

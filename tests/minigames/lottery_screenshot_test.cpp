@@ -89,6 +89,14 @@ bool WhiteBallAt(const Png& png, Vec2 at) {
 TEST_F(LotteryScreenshotTest, RestRunWinAndBackToTheBoard) {
   BlColorBallGameView* view = BlColorBallGameView::ins;
   BlColorBallGameUI* ui = BlColorBallGameUI::ins;
+  {
+    // A free play is ready: the board's lottery button wears its badge.
+    auto png = Shot("board_badge");
+    ASSERT_TRUE(png->ok());
+    platform::Transform* tips = MainGameUI::ins->btnPowerBall->transform().Find("Tips");
+    ASSERT_NE(tips, nullptr);
+    EXPECT_TRUE(tips->gameObject().activeSelf());
+  }
   MainGameUI::ins->btnPowerBall->onClick.Invoke();
   Run(2.0);
   ASSERT_EQ(GameManager::ins->currentGameViewType, GameViewType::BlColorBallGame);
