@@ -99,6 +99,10 @@ TEST_F(LotteryViewTest, TheLottoButtonOpensTheDrumADrawWinsTheFirstNumberAndBack
 
   ui->btnPlay->onClick.Invoke();
   ASSERT_TRUE(view->isRun);
+  const std::string cd = PDM::BlColorBallCd();
+  ui->Run();  // a second draw while one runs is ignored
+  EXPECT_EQ(PDM::BlColorBallGuideProgress(), 3);
+  EXPECT_EQ(PDM::BlColorBallCd(), cd);
   h->Step();
   EXPECT_EQ(Label(), "Next free in <color=#FFFF00>01:59:59</color>");
   EXPECT_FALSE(ui->btnPlay->gameObject().activeSelf());
@@ -206,20 +210,38 @@ TEST_F(LotteryViewTest, SlotsShowTheProgressClampedToSixAndAFullCardRefusesADraw
   EXPECT_TRUE(ui->btnPlay->gameObject().activeSelf());
 }
 
-TEST_F(LotteryViewTest, LeavingDuringTheGuideFinishesItAndGrantsAFreePlay) {
-  Boot([] { PDM::BlColorBallGuideProgress(0); });
+TEST_F(LotteryViewTest, ALostDrawDuringTheGuideShowsItsNextStepAndLeavingFinishesItWithAFreePlay) {
+  Boot([] {
+    PDM::BlColorBallGuideProgress(0);
+    PDM::BlColorBallRunTimes(1);  // a losing entry
+  });
   Enter();
   ASSERT_EQ(ui->guides.size(), 2u);
   EXPECT_TRUE(ui->guides[0]->activeSelf());
   ui->btnPlay->onClick.Invoke();
   EXPECT_EQ(PDM::BlColorBallGuideProgress(), 1);
+  std::vector<platform::Transform*> balls = view->blColorBallPrefParent->children();
   FinishDraw();
-  EXPECT_TRUE(ui->guides[1]->activeSelf()) << "the next step points at the way back";
+  EXPECT_EQ(PDM::BlColorBallProgress(), 0);
+  EXPECT_TRUE(ui->guides[1]->activeSelf())
+      << "the lost draw's end shows the step that points at the way back";
   h->RunFor(3);
+  EXPECT_EQ(view->blColorBallPrefParent->children(), balls) << "no refill while the guide runs";
   EXPECT_FALSE(PDM::BlColorBallCd().empty());
   ui->btnBack->onClick.Invoke();
   EXPECT_EQ(PDM::BlColorBallGuideProgress(), 2);
   EXPECT_TRUE(PDM::BlColorBallCd().empty());
+}
+
+TEST_F(LotteryViewTest, TheDrumIsRedOnlyWhileTheSixthNumberIsSought) {
+  for (int progress : {4, 5}) {
+    SCOPED_TRACE(progress);
+    Boot([progress] { PDM::BlColorBallProgress(progress); });
+    Enter();
+    EXPECT_EQ(view->currentBlColorBallType, progress == 5 ? BlColorBallType::red : BlColorBallType::white);
+    EXPECT_EQ(view->ballCount(), progress == 5 ? view->redCount : view->whiteCount);
+    h.reset();
+  }
 }
 
 TEST_F(LotteryViewTest, ANewTimeListHoldsFifteenTimesThreeToTenHoursApartAndARefreshAgesIt) {
