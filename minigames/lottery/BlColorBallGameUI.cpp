@@ -104,9 +104,6 @@ void BlColorBallGameUI::Start() {
   Bind<void>(btnBk.get(), this, &BlColorBallGameUI::OnBkClick);
   Bind<void>(btnInfo.get(), this, &BlColorBallGameUI::OnInfoClick);
   Bind<void>(btnInfoContent.get(), this, &BlColorBallGameUI::OnInfoClick);
-  const std::vector<int> win = PDM::BlColorBallWinNum();
-  for (size_t i = 0; i < ProgressBalls.size() && i < win.size(); ++i)
-    SetSlotText(ProgressBalls[i].get(), win[i]);
   StartRoutine(DailyAdCheck());
   StartRoutine(WaitForLottery());
 }
@@ -137,7 +134,18 @@ platform::Routine BlColorBallGameUI::WaitForLottery() {
 
 // --- opening and closing ---
 
+void BlColorBallGameUI::WriteSlotNumbers() {
+  if (slotsWritten_) return;
+  slotsWritten_ = true;
+  const std::vector<int> win = PDM::BlColorBallWinNum();
+  for (size_t i = 0; i < ProgressBalls.size() && i < win.size(); ++i)
+    SetSlotText(ProgressBalls[i].get(), win[i]);
+}
+
 void BlColorBallGameUI::Show(bool autoRun) {
+  // The numbers are drawn on their first read; reading them at the first showing rather than when
+  // the scene starts leaves the board's random draws as they were for players who never play.
+  WriteSlotNumbers();
   if (platform::Button* info = btnInfoContent.get()) {
     platform::Tweens::Kill(info->transform());
     info->transform().setLocalScale({0, 0, 0});

@@ -101,6 +101,7 @@ class BlColorBallGameUI : public platform::Behaviour {
   void OnAdDone(bool complete);
   platform::Transform* BoardBadge(const char* name);
   void SetPlayLabel(const std::string& text);
+  void WriteSlotNumbers();
 
   int adCompleteId_ = 0;
   int adErrorId_ = 0;
@@ -108,6 +109,7 @@ class BlColorBallGameUI : public platform::Behaviour {
   // The ready state (ad button away, badges up) has been shown since the free play came back.
   bool readyShown_ = false;
   bool badgesLooked_ = false;
+  bool slotsWritten_ = false;
   platform::Ref<platform::GameObject> badgeTips_;
   platform::Ref<platform::GameObject> badgeLight_;
   std::string label_;
