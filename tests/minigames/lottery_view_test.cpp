@@ -72,6 +72,10 @@ class LotteryViewTest : public ::testing::Test {
     MainGameUI::ins->btnPowerBall->onClick.Invoke();
     h->RunFor(1.0);  // the screen's 0.5 s delay and 0.3 s fade
   }
+  static platform::Vec2 ScreenCentre(const platform::Transform& t) {
+    const platform::Vec3 p = t.position();
+    return {p.x, p.y};
+  }
   std::string Label() const { return ui->playLabel ? ui->playLabel->text() : std::string(); }
   GameViewType View() const { return GameManager::ins->currentGameViewType; }
   // Runs until the draw has ended (or `limit` seconds went by).
@@ -335,6 +339,19 @@ TEST_F(LotteryViewTest, TheNumbersPanelMarksTheMatchedNumbersAndRedeemPaysNothin
   panel->Close();
   h->RunFor(0.5);
   EXPECT_FALSE(panel->gameObject().activeSelf());
+}
+
+TEST_F(LotteryViewTest, TapsOnTheBoardsLottoButtonAndOnTheBackButtonSwitchTheViews) {
+  Boot();
+  // Where a player sees them on the 540x960 screen (origin lower left).
+  h->Tap(ScreenCentre(MainGameUI::ins->btnPowerBall->transform()));
+  h->RunFor(1.0);
+  ASSERT_EQ(View(), GameViewType::BlColorBallGame);
+  EXPECT_TRUE(ui->Cg()->blocksRaycasts);
+  h->Tap(ScreenCentre(ui->btnBack->transform()));
+  h->RunFor(1.0);
+  EXPECT_EQ(View(), GameViewType::MainGame);
+  EXPECT_FALSE(ui->Cg()->blocksRaycasts) << "the hidden screen lets presses through to the board";
 }
 
 }  // namespace
