@@ -31,6 +31,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ParticleEffect.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "shell/UIManager.h"
@@ -341,6 +342,8 @@ PowerBallBarrageUI* BuildTicker(Scene& scene, Transform* parent, const json& cfg
   RectTransform* panel = Stretch(scene, "barragePanel", &go.transform());
   AddImage(panel, S(cfg, "look", "lottery_ticker_bg"));
   panel->transform().setLocalScale({1, 0, 1});
+  // Lines slide in from below and out above; only the strip shows them.
+  panel->gameObject().AddComponent<platform::RectMask2D>();
   RectTransform* line = Stretch(scene, "barrageText", &panel->transform());
   platform::Text* text = AddText(line, cfg, 34, "#FFFFFF");
   auto* ticker = go.AddComponent<PowerBallBarrageUI>();
