@@ -341,6 +341,45 @@ TEST_F(LotteryViewTest, TheNumbersPanelMarksTheMatchedNumbersAndRedeemPaysNothin
   EXPECT_FALSE(panel->gameObject().activeSelf());
 }
 
+TEST_F(LotteryViewTest, TheCashOutTipShowsEachStepOnceAndAClosedGateOnlyAdvancesIt) {
+  Boot();
+  platform::RectTransform* tip = ui->powerballTips.get();
+  ASSERT_NE(tip, nullptr);
+  ASSERT_EQ(ui->CashOutTipPivotX.size(), 6u);
+  SetGate(false);
+  PDM::BlColorBallProgress(1);
+  ui->ShowPowerBallCashOutTip();
+  EXPECT_EQ(PDM::PowerBallCashOutTipProcess(), 1);
+  EXPECT_FALSE(tip->gameObject().activeSelf());
+
+  SetGate(true);
+  PDM::BlColorBallProgress(2);
+  const int shownToday = PDM::TodayShowCashOutTipTimes();
+  ui->ShowPowerBallCashOutTip();
+  EXPECT_EQ(PDM::PowerBallCashOutTipProcess(), 2);
+  EXPECT_EQ(PDM::TodayShowCashOutTipTimes(), shownToday + 1);
+  EXPECT_TRUE(tip->gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(tip->pivot().x, ui->CashOutTipPivotX[1]) << "the step the closed gate skipped is not shown";
+  EXPECT_FLOAT_EQ(tip->anchoredPosition().x, ui->CashOutTipAnchoredPosX[1]);
+  ui->ShowPowerBallCashOutTip();
+  EXPECT_EQ(PDM::PowerBallCashOutTipProcess(), 2) << "no step beyond the numbers matched";
+  h->RunFor(4.6);
+  EXPECT_FALSE(tip->gameObject().activeSelf());
+}
+
+TEST_F(LotteryViewTest, AMatchReportsTheTimeSinceTheLastOneAndStartsTheCountsAgain) {
+  Boot();
+  PDM::UnlockLastPowerballTime(*DateTime::FromParts(2026, 12, 30));
+  PDM::PbFrom_powerballADS_count(4);
+  PDM::PbFrom_last_num(7);
+  ui->UnLockPbBuryPoint();
+  EXPECT_EQ(PDM::UnlockLastPowerballTime(), DateTime::Parse(PlayerStateHooks::ServerDateTime())->Date());
+  EXPECT_DOUBLE_EQ(PDM::PbFrom_last_time(), 2 * 86400.0) << "from 2026-12-30 to the board's day 2027-01-01";
+  EXPECT_DOUBLE_EQ(PDM::PbFrom_last_day_count(), 0);
+  EXPECT_EQ(PDM::PbFrom_powerballADS_count(), 0);
+  EXPECT_EQ(PDM::PbFrom_last_num(), 7) << "the draws made are not reset";
+}
+
 TEST_F(LotteryViewTest, TapsOnTheBoardsLottoButtonAndOnTheBackButtonSwitchTheViews) {
   Boot();
   // Where a player sees them on the 540x960 screen (origin lower left).
