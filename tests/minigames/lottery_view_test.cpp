@@ -15,6 +15,7 @@
 #include "minigames/lottery/WindComponent.h"
 #include "platform/engine/Context.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Random.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/prefs/PrefsStore.h"
@@ -365,6 +366,14 @@ TEST_F(LotteryViewTest, TheCashOutTipShowsEachStepOnceAndAClosedGateOnlyAdvances
   EXPECT_EQ(PDM::PowerBallCashOutTipProcess(), 2) << "no step beyond the numbers matched";
   h->RunFor(4.6);
   EXPECT_FALSE(tip->gameObject().activeSelf());
+
+  // The developer key A walks the tip's positions without touching the player's state.
+  platform::Keyboard::PushKeyDown('a');
+  h->Step(2);
+  EXPECT_TRUE(tip->gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(tip->pivot().x, ui->CashOutTipPivotX[0]);
+  EXPECT_EQ(ui->index, 1);
+  EXPECT_EQ(PDM::PowerBallCashOutTipProcess(), 2);
 }
 
 TEST_F(LotteryViewTest, AMatchReportsTheTimeSinceTheLastOneAndStartsTheCountsAgain) {
