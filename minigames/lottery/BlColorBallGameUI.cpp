@@ -83,7 +83,8 @@ void BlColorBallGameUI::OnDestroy() {
     ins = nullptr;
     MainGameUI::lotteryGuideSteps = nullptr;
   }
-  if (M_AdController* ads = adPending_ ? M_AdController::Instance() : nullptr) {
+  // The controller it asked, if it is still there; none is created while the scene goes away.
+  if (M_AdController* ads = adPending_ ? ads_.get() : nullptr) {
     ads->onRewardVideoComplete.Remove(adCompleteId_);
     ads->onRewardVideoError.Remove(adErrorId_);
   }
@@ -359,6 +360,7 @@ void BlColorBallGameUI::OnFreeClick() {
     return;
   }
   platform::Ref<BlColorBallGameUI> self(this);
+  ads_ = ads;
   adPending_ = true;
   if (platform::Button* free = btnFree.get()) free->setInteractable(false);
   adErrorId_ = ads->onRewardVideoError.Add([self](const std::string&) {
@@ -372,7 +374,7 @@ void BlColorBallGameUI::OnFreeClick() {
 }
 
 void BlColorBallGameUI::OnAdDone(bool complete) {
-  if (M_AdController* ads = M_AdController::Instance()) {
+  if (M_AdController* ads = ads_.get()) {
     ads->onRewardVideoComplete.Remove(adCompleteId_);
     ads->onRewardVideoError.Remove(adErrorId_);
   }

@@ -19,6 +19,7 @@ class Text;
 
 namespace Plonq {
 
+class M_AdController;
 class M_CoinParitcle;
 class PowerBallBarrageUI;
 
@@ -106,6 +107,7 @@ class BlColorBallGameUI : public platform::Behaviour {
   int adCompleteId_ = 0;
   int adErrorId_ = 0;
   bool adPending_ = false;
+  platform::Ref<M_AdController> ads_;
   // The ready state (ad button away, badges up) has been shown since the free play came back.
   bool readyShown_ = false;
   bool badgesLooked_ = false;
