@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "board/AUDIOTYPE.h"
 #include "board/CheckRewardCardStatus.h"
+#include "board/M_AudioManager.h"
 #include "board/M_CoinParitcle.h"
 #include "board/MainGameUI.h"
 #include "common/SceneValues.h"
@@ -15,6 +17,8 @@
 #include "minigames/lottery/PowerBallBarrageUI.h"
 #include "minigames/lottery/PowerBallUI.h"
 #include "minigames/lottery/WindComponent.h"
+#include "platform/audio/AudioLibrary.h"
+#include "platform/engine/Context.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -535,12 +539,36 @@ PowerBallUI* BuildNumbersPanel(Scene& scene, UIManager* hub, const json& cfg) {
   return panel;
 }
 
+// The lottery's sounds on the scene's sound player, by the clip names of the designer values.
+void MapSounds(Scene& scene, const json& cfg) {
+  auto* library = platform::Context::Get<platform::AudioLibrary>();
+  M_AudioManager* audio = scene.FindObjectOfType<M_AudioManager>(true);
+  if (!library || !audio) return;  // silent runs and tests have no clips
+  static const std::pair<AUDIOTYPE, const char*> kSounds[] = {
+      {AUDIOTYPE::BlColorBallBGM, "BlColorBallBGM"},
+      {AUDIOTYPE::BlColorBallRun, "BlColorBallRun"},
+      {AUDIOTYPE::BlColorBallOpenPrize, "BlColorBallOpenPrize"},
+      {AUDIOTYPE::BlColorBallWin, "BlColorBallWin"},
+      {AUDIOTYPE::BlColorBallFail, "BlColorBallFail"},
+      {AUDIOTYPE::HitGlass, "HitGlass"},
+      {AUDIOTYPE::HitGlass2, "HitGlass2"}};
+  for (const auto& [type, key] : kSounds) {
+    const std::string name = S(cfg, key, "");
+    if (name.empty()) continue;
+    if (auto clip = library->Get(name))
+      audio->ClipOf(type) = clip;
+    else
+      Log::Warning(std::string("lottery scene: no sound clip \"") + name + "\" for " + key);
+  }
+}
+
 }  // namespace
 
 BlColorBallGameView* LotteryScene::Build(Scene& scene, UIManager* hub) {
   const json cfg = SceneValues::Load("scene/lottery", "lottery scene");
   const json drum = Obj(cfg, "drum");
   const json screen = Obj(cfg, "screen");
+  MapSounds(scene, Obj(cfg, "sounds"));
   RegisterWorldTemplates(scene, drum);
   RegisterUiTemplates(scene, screen);
   BlColorBallGameView* view = BuildDrum(scene, drum);
