@@ -1,8 +1,8 @@
 #include "app/SceneComposition.h"
 
 #include "board/BoardScene.h"
-
 #include "common/Summary.h"
+#include "minigames/lottery/LotteryScene.h"
 #include "minigames/scratch_card/ScratchCardScene.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
@@ -14,7 +14,8 @@ namespace plonq {
 
 void ComposeScene(platform::Scene& scene) {
   // Balances read as zero until the subsystems that own them register.
-  for (const char* key : {"coins", "money", "balls", "drops"}) Summary::Set(key, [] { return std::string("0"); });
+  for (const char* key : {"coins", "money", "balls", "drops"})
+    Summary::Set(key, [] { return std::string("0"); });
   platform::Scene::BuildScope build(scene);
   auto* cam = scene.CreateObject("Main Camera");
   cam->setTag("MainCamera");
@@ -27,6 +28,7 @@ void ComposeScene(platform::Scene& scene) {
   // The cash-out ladder before the board: the holes read its record from their first draw.
   Plonq::CashOutScene::Build(scene);
   Plonq::BoardScene::Build(scene, hub);
+  Plonq::LotteryScene::Build(scene, hub);
   Plonq::ScratchCardScene::Build(scene, hub);
 }
 
