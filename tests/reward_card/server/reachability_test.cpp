@@ -96,9 +96,10 @@ TEST(ReachabilityTest, ProbesAtMostOncePerIntervalAndNeverBlocks) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(r.probes(), after);
 
-  // A host that cannot be resolved: Refresh still returns at once.
+  // A target that refuses (a closed loopback port): Refresh still returns at once, and tests
+  // never ask a resolver outside the machine.
   Reachability slow;
-  slow.SetTarget("unresolvable.invalid", 443);
+  slow.SetTarget("127.0.0.1", 1);
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 100; ++i) slow.Refresh(i);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
