@@ -9,6 +9,7 @@
 #include "board/GameManager.h"
 #include "board/MainGameUI.h"
 #include "board/ObstacleController.h"
+#include "board/SlotMachineManager.h"
 #include "framework/res/BuiltinAssets.h"
 #include "helpers/math/M_Mathf.h"
 #include "platform/engine/GameObject.h"
@@ -275,7 +276,13 @@ void ObstacleManager::Start() {
   slotMachineBoomPosList.clear();
   for (ObstacleController* c : obstacleList)
     if (c->isSlotMachineBoomPos) slotMachineBoomPosList.push_back(c);
-  origin777 = {effectOrigin.x, effectOrigin.y, transform().position().z};
+  // The conversion flights start from the slot machine when the board has one.
+  if (SlotMachineManager::ins) {
+    origin777 = SlotMachineManager::effecOrigin;
+    if (!effectHome) effectHome = SlotMachineManager::effectHome;
+  } else {
+    origin777 = {effectOrigin.x, effectOrigin.y, transform().position().z};
+  }
 }
 
 void ObstacleManager::OnDestroy() {
