@@ -47,6 +47,9 @@ void MainGameView::OnDestroy() {
 void MainGameView::Update() {
 #ifdef PLONQ_DEV_TOOLS
   if (platform::Keyboard::GetKeyDown('z')) GuanDaoShow();
+#else
+  // Nothing to do each frame: the engine stops calling.
+  Behaviour::Update();
 #endif
 }
 

@@ -199,6 +199,9 @@ void SlotMachineManager::Update() {
     else
       LogMissing("the fruit collection");
   }
+#else
+  // Nothing to do each frame: the engine stops calling.
+  Behaviour::Update();
 #endif
 }
 
