@@ -277,12 +277,10 @@ void ObstacleManager::Start() {
   for (ObstacleController* c : obstacleList)
     if (c->isSlotMachineBoomPos) slotMachineBoomPosList.push_back(c);
   // The conversion flights start from the slot machine when the board has one.
-  if (SlotMachineManager::ins) {
+  if (SlotMachineManager::ins)
     origin777 = SlotMachineManager::effecOrigin;
-    if (!effectHome) effectHome = SlotMachineManager::effectHome;
-  } else {
+  else
     origin777 = {effectOrigin.x, effectOrigin.y, transform().position().z};
-  }
 }
 
 void ObstacleManager::OnDestroy() {
@@ -728,7 +726,10 @@ void ObstacleManager::RandomBoom() {
 }
 
 void ObstacleManager::ConvertWithEffect(const std::vector<ObstacleController*>& cells, ObstacleType type) {
-  platform::Transform* home = effectHome ? effectHome : &transform();
+  // Under the slot machine's effect home while the machine is there.
+  platform::Transform* home = effectHome                      ? effectHome
+                              : SlotMachineManager::effectHome ? SlotMachineManager::effectHome
+                                                               : &transform();
   for (ObstacleController* c : cells) {
     platform::Ref<ObstacleController> cell(c);
     GenerateEffect(type, home, origin777, c->position(), 5, [cell, type] {

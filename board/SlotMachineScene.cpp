@@ -120,7 +120,7 @@ SlotMachineManager* BuildMachine(Scene& scene, Transform* parent, MainGameUI* ui
   const json m = Obj(cfg, "machine");
   GameObject* root = scene.CreateObject("SlotMachine", parent);
   const Vec2 pos = V2(m, "position", {2.45f, 6.75f});
-  const float units = F(m, "worldPerUnit", 0.01f);
+  const float units = std::clamp(F(m, "worldPerUnit", 0.01f), 0.001f, 1.0f);
   root->transform().setPosition({pos.x, pos.y, 0});
   root->transform().setLocalScale({units, units, 1});
 
@@ -186,8 +186,9 @@ SlotMachineManager* BuildMachine(Scene& scene, Transform* parent, MainGameUI* ui
     mgr->freeBallOrigin = V2(balls, "origin", {0, 8});
     mgr->frame = frameGo;
     BuildRewardListButton(scene, mgr, ui, m);
-    // The last child: the parent of the board's conversion flights.
-    scene.CreateObject("EffectHome", &root->transform());
+    // The last child: the parent of the board's conversion flights, back at world scale.
+    GameObject* home = scene.CreateObject("EffectHome", &root->transform());
+    home->transform().setLocalScale({1 / units, 1 / units, 1});
   }
   return mgr;
 }

@@ -322,6 +322,8 @@ TEST_F(SlotRunTest, TheMachineIsTheOriginOfTheBoardsFlights) {
   platform::Transform* first = machine->transform().children().front();
   EXPECT_EQ(SlotMachineManager::effecOrigin, first->position());
   EXPECT_EQ(SlotMachineManager::effectHome, machine->transform().children().back());
+  // Flights under it keep their world size.
+  EXPECT_NEAR(SlotMachineManager::effectHome->lossyScale().x, 1, 1e-4);
   EXPECT_TRUE(GameManager::viewParts().cancelSlotMachine);
   EXPECT_EQ(GameManager::viewParts().allToMoneyFx(), machine->allToMoneyFx.get());
 }
