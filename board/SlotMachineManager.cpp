@@ -498,7 +498,6 @@ void SlotMachineManager::OnRewardListClick() {
     LogMissing("the reward list");
     return;
   }
-  page->gameObject().SetActive(true);
   hub->AniOpenOtherUI(page->Cg());
   M_SDK::EventLog(EVENTLOG::RewardListUI, "open_from", "ClickSlotMachine");
 }
