@@ -182,7 +182,7 @@ SlotMachineManager* BuildMachine(Scene& scene, Transform* parent, MainGameUI* ui
     mgr->invokeTime = F(m, "invokeTime", 0.8f);
     const json balls = Obj(m, "freeBalls");
     mgr->freeBallCount = std::clamp(I(balls, "count", 20), 0, 100);
-    mgr->freeBallRange = F(balls, "range", 2);
+    mgr->freeBallRange = std::clamp(F(balls, "range", 2), 0.0f, 5.0f);
     mgr->freeBallOrigin = V2(balls, "origin", {0, 8});
     mgr->frame = frameGo;
     BuildRewardListButton(scene, mgr, ui, m);
