@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/GameSession.h"
+#include "board/MainGameUI.h"
+#include "board/MainGameView.h"
 #include "board/SlotMachineItem.h"
 #include "board/SlotMachineManager.h"
 #include "platform/engine/Time.h"
@@ -103,6 +105,20 @@ TEST_F(SlotScreenshotTest, TheMachineIdlesSpinsAndLandsOnAWin) {
     EXPECT_TRUE(reel->stopped()) << i;
     EXPECT_EQ(reel->lastSpriteTemp->sprite(), machine->ImgList[11]) << i;
   }
+}
+
+TEST_F(SlotScreenshotTest, ThePipeDropsGreenBallsOverTheBonusLook) {
+  ASSERT_NE(MainGameView::ins, nullptr);
+  ASSERT_TRUE(MainGameUI::bonusTimeLook);
+  MainGameUI::bonusTimeLook(true);
+  MainGameView::ins->GuanDaoShow();
+  Run(3.2);
+  auto png = Shot("bonus_pipe");
+  ASSERT_TRUE(png->ok());
+  EXPECT_GE(MainGameView::ins->pipeBallsDropped(), 3);
+  const platform::Vec3 pipe = MainGameView::ins->GuanDao_tr->position();
+  const Color c = png->AtLogical(Screen(pipe + platform::Vec3{0, -2.6f, 0}));
+  EXPECT_GT(c.g, c.r + 0.2f) << "the green pipe is down: " << platform::test::ColorText(c);
 }
 
 }  // namespace
