@@ -727,7 +727,7 @@ void ObstacleManager::RandomBoom() {
 
 void ObstacleManager::ConvertWithEffect(const std::vector<ObstacleController*>& cells, ObstacleType type) {
   // Under the slot machine's effect home while the machine is there.
-  platform::Transform* home = effectHome                      ? effectHome
+  platform::Transform* home = effectHome                       ? effectHome
                               : SlotMachineManager::effectHome ? SlotMachineManager::effectHome
                                                                : &transform();
   for (ObstacleController* c : cells) {
