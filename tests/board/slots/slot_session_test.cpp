@@ -69,5 +69,26 @@ TEST_F(SlotSessionTest, TheComposedBoardCarriesTheMachineAndItsHole) {
   EXPECT_NEAR(hole->transform().localScale().x, 1.5f, 1e-4);
 }
 
+TEST_F(SlotSessionTest, AfterAWinAndItsOfferTheBoardStillTakesTaps) {
+  PDM::Money(1);
+  h.RunFor(8);
+  SlotMachineManager* machine = SlotMachineManager::ins;
+  ASSERT_NE(machine, nullptr);
+  SlotMachine row;
+  row.type = SlotMachineType::AddBall;
+  row.probability = 1;
+  row.img = "6-6-6";
+  machine->slot777Config = {{kSlot777ConfigKey, 10000000000LL, {row}}};
+  PDM::MainGameGuideProgress(1);
+  machine->StartMachine();
+  h.RunFor(8);
+  EXPECT_EQ(machine->outcomesApplied(), 1);
+  EXPECT_FALSE(machine->is777Start) << "the offer was made";
+  const int32_t drops = PDM::DropBallCount();
+  h.Tap({270, 700});
+  h.RunFor(0.5);
+  EXPECT_EQ(PDM::DropBallCount(), drops + 1) << "nothing the offer opened covers the board";
+}
+
 }  // namespace
 }  // namespace Plonq::test
