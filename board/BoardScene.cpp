@@ -17,6 +17,7 @@
 #include "board/MainGameUI.h"
 #include "board/ObstacleController.h"
 #include "board/ObstacleManager.h"
+#include "board/SlotMachineScene.h"
 #include "framework/res/BuiltinAssets.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -448,6 +449,8 @@ BallManager* BoardScene::Build(Scene& scene, UIManager* hub) {
   HolesScene::Build(scene, &board->transform());
   MainGameUI* screen = BuildMainGameUI(scene, hub, cfg);
   BarrageScene::Build(scene, screen);
+  // After the main screen: the machine's reward-list button sits on it.
+  SlotMachineScene::Build(scene, &board->transform(), hub);
   // After the main screen: the switch hides some of its entries until the rewards gate opens.
   CashSwitchScene::Build(scene, hub);
   RegisterSummary();

@@ -9,6 +9,7 @@
 #include "board/M_CoinParitcle.h"
 #include "board/ObstacleController.h"
 #include "board/ObstacleManager.h"
+#include "board/SlotMachineManager.h"
 #include "board/SlotsController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -75,8 +76,15 @@ BottomSlotsManager::Hooks DefaultHooks() {
     if (t == SlotsType::Amazon) return ladder->GameData->amazonNum.Value();
     return 0;
   };
-  // The slot machine and the dialog payouts come with their owners; until then the empty entries
-  // answer neutrally and log.
+  h.slotMachineRunning = [] { return SlotMachineManager::ins && SlotMachineManager::ins->isRun; };
+  h.startSlotMachine = [] {
+    if (SlotMachineManager::ins)
+      SlotMachineManager::ins->StartMachine(false, false, SlotTriggerType::slot);
+    else
+      Log::Warning("holes: no slot machine to start");
+  };
+  // The dialog payouts come with their owners; until then the empty entries answer neutrally and
+  // log.
   return h;
 }
 

@@ -18,6 +18,8 @@ class Text;
 
 namespace Plonq {
 
+class BgCtr;
+
 // The board's heads-up screen: the ball counter and its refill countdown, the first guide, and the
 // decision whether a tap on the board drops a ball or offers more balls.
 class MainGameUI : public platform::Behaviour {
@@ -49,6 +51,11 @@ class MainGameUI : public platform::Behaviour {
   platform::Ref<platform::Button> enterBtn;
   // The board's background behind the scratch-card page, shown while the page is open.
   platform::Ref<platform::GameObject> ScrapingCardSystemBg;
+  // The board's background, with its bonus-time look.
+  platform::Ref<BgCtr> bgCtr;
+  // Bonus time's change of look (true at its start, false at its end), for bonus time to call. The
+  // background installs it; unset, nothing changes.
+  static inline std::function<void(bool bonus)> bonusTimeLook;
   // The bonus meter's ball image: rainbow icons fly to it.
   platform::Ref<platform::Image> jiliball_img;
   // The coin and money cash-out tip bubbles (inactive until shown) and the money tip's text.

@@ -9,6 +9,7 @@
 #include "board/GameManager.h"
 #include "board/MainGameUI.h"
 #include "board/ObstacleController.h"
+#include "board/SlotMachineManager.h"
 #include "framework/res/BuiltinAssets.h"
 #include "helpers/math/M_Mathf.h"
 #include "platform/engine/GameObject.h"
@@ -275,7 +276,11 @@ void ObstacleManager::Start() {
   slotMachineBoomPosList.clear();
   for (ObstacleController* c : obstacleList)
     if (c->isSlotMachineBoomPos) slotMachineBoomPosList.push_back(c);
-  origin777 = {effectOrigin.x, effectOrigin.y, transform().position().z};
+  // The conversion flights start from the slot machine when the board has one.
+  if (SlotMachineManager::ins)
+    origin777 = SlotMachineManager::effecOrigin;
+  else
+    origin777 = {effectOrigin.x, effectOrigin.y, transform().position().z};
 }
 
 void ObstacleManager::OnDestroy() {
@@ -721,7 +726,10 @@ void ObstacleManager::RandomBoom() {
 }
 
 void ObstacleManager::ConvertWithEffect(const std::vector<ObstacleController*>& cells, ObstacleType type) {
-  platform::Transform* home = effectHome ? effectHome : &transform();
+  // Under the slot machine's effect home while the machine is there.
+  platform::Transform* home = effectHome                       ? effectHome
+                              : SlotMachineManager::effectHome ? SlotMachineManager::effectHome
+                                                               : &transform();
   for (ObstacleController* c : cells) {
     platform::Ref<ObstacleController> cell(c);
     GenerateEffect(type, home, origin777, c->position(), 5, [cell, type] {

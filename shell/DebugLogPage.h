@@ -25,6 +25,8 @@ class DebugLogPage : public platform::Behaviour {
   platform::Text* moneybuyballText = nullptr;
   platform::Text* buyBallAngelText = nullptr;
   platform::Text* LoginDayText = nullptr;
+  // The slot machine's last outcome.
+  platform::Text* slotMachineTypeText = nullptr;
 
   void Awake() override;
   void OnDestroy() override;
