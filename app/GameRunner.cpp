@@ -1,5 +1,6 @@
 #include "app/GameRunner.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -21,6 +22,7 @@ std::atomic<bool> g_interrupted{false};
 void OnSignal(int) { g_interrupted = true; }
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr std::chrono::milliseconds kSleepSlice{10};
 
 // Taps the lower middle of the screen now and then, as a player would.
 class AutoPlayer {
@@ -82,7 +84,15 @@ int RunGame(const std::vector<std::string>& args) {
   std::string error;
   if (!session.Start(&error)) {
     std::fprintf(stderr, "plonq: %s\n", error.c_str());
-    return 1;
+    if (platform::Renderer* window = session.renderer()) window->ShowError("plonq cannot start", error);
+    switch (session.failure()) {
+      case StartFailure::StoreUnwritable:
+        return kExitStoreUnwritable;
+      case StartFailure::FolderInUse:
+        return kExitFolderInUse;
+      default:
+        return 1;
+    }
   }
   bool headless = session.options().headless;
 
@@ -95,7 +105,8 @@ int RunGame(const std::vector<std::string>& args) {
   double costMs = 0;
   int64_t frames = 0;
   auto* renderer = session.renderer();
-  while (!g_interrupted && !platform::Application::quitRequested() && !(renderer && renderer->closeRequested())) {
+  while (!g_interrupted && !platform::Application::quitRequested() &&
+         !(renderer && renderer->closeRequested())) {
     if (opt.seconds && platform::Time::time() + 1e-6 >= *opt.seconds) break;
     double dt = kFrameSeconds;
     auto frameStart = Clock::now();
@@ -110,9 +121,11 @@ int RunGame(const std::vector<std::string>& args) {
     costMs += std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
     ++frames;
     if (opt.speed > 0 && headless) {
+      // In slices, so a signal ends even a slow run within a frame's worth of waiting.
       auto target = frameStart + std::chrono::duration_cast<Clock::duration>(
                                      std::chrono::duration<double>(kFrameSeconds / opt.speed));
-      std::this_thread::sleep_until(target);
+      while (!g_interrupted && Clock::now() < target)
+        std::this_thread::sleep_until(std::min(target, Clock::now() + kSleepSlice));
     } else if (!headless) {
       // Vsync paces the window; this only keeps a frame from spinning.
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -1,7 +1,6 @@
 #include "app/SceneComposition.h"
 
 #include "board/BoardScene.h"
-
 #include "common/Summary.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
@@ -12,7 +11,8 @@ namespace plonq {
 
 void ComposeScene(platform::Scene& scene) {
   // Balances read as zero until the subsystems that own them register.
-  for (const char* key : {"coins", "money", "balls", "drops"}) Summary::Set(key, [] { return std::string("0"); });
+  for (const char* key : {"coins", "money", "balls", "drops"})
+    Summary::Set(key, [] { return std::string("0"); });
   platform::Scene::BuildScope build(scene);
   auto* cam = scene.CreateObject("Main Camera");
   cam->setTag("MainCamera");
