@@ -80,6 +80,10 @@ int RunGame(const std::vector<std::string>& args) {
   // The window's game finds out for itself whether the reward server can be reached.
   so.probeReachability = true;
 
+  // Before the start: a signal during it ends the run at the first frame, with the quit saves.
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
   GameSession session(so);
   std::string error;
   if (!session.Start(&error)) {
@@ -95,9 +99,6 @@ int RunGame(const std::vector<std::string>& args) {
     }
   }
   bool headless = session.options().headless;
-
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
 
   AutoPlayer autoplayer;
   using Clock = std::chrono::steady_clock;
