@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/files/Files.h"
 #include "platform/resources/JsonRead.h"
@@ -25,7 +26,7 @@ Notifications::Notifications(const std::string& dataFolder) {
 void Notifications::LoadFile() {
   auto text = Files::ReadFile(path_);
   if (!text) return;  // nothing scheduled yet
-  auto j = nlohmann::json::parse(*text, nullptr, false);
+  auto j = JsonText::Parse(*text, path_);
   if (j.is_discarded() || !j.is_array()) {
     // Kept aside rather than overwritten by the next Send.
     const std::string aside = path_ + ".corrupt";
