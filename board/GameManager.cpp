@@ -18,6 +18,7 @@
 #include "board/ObstacleManager.h"
 #include "board/ObstacleType.h"
 #include "helpers/event/M_EventManager.h"
+#include "helpers/math/SafeSum.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Context.h"
 #include "platform/engine/GameObject.h"
@@ -49,6 +50,7 @@
 
 namespace Plonq {
 using platform::Log;
+using Zorvy::Helper::SafeSum;
 
 GameManager* GameManager::ins = nullptr;
 
@@ -196,14 +198,16 @@ platform::Routine GameManager::SyncAddOneBall() {
 platform::Routine GameManager::ZivUvurTimer() {
   for (;;) {
     co_await platform::WaitForSeconds{1.0};
-    PlayerDataManager::CumulativeZivuvurDuration(PlayerDataManager::CumulativeZivuvurDuration() + 1);
+    PlayerDataManager::CumulativeZivuvurDuration(
+        SafeSum::Add(PlayerDataManager::CumulativeZivuvurDuration(), 1));
   }
 }
 
 platform::Routine GameManager::PowerBallTimer() {
   for (;;) {
     co_await platform::WaitForSeconds{1.0};
-    PlayerDataManager::CumulativePowerballDuration(PlayerDataManager::CumulativePowerballDuration() + 1);
+    PlayerDataManager::CumulativePowerballDuration(
+        SafeSum::Add(PlayerDataManager::CumulativePowerballDuration(), 1));
   }
 }
 
@@ -426,7 +430,7 @@ void GameManager::InBlColorBallGame(const std::string& /*from*/, bool autoRun) {
   if (currentGameViewType == GameViewType::BlColorBallGame) return;
   setIsJiLi(true);
   PlayerDataManager::EnteredBlColorBallGame(true);
-  PlayerDataManager::CarzyBallEnterAll(PlayerDataManager::CarzyBallEnterAll() + 1);
+  PlayerDataManager::CarzyBallEnterAll(SafeSum::Add(PlayerDataManager::CarzyBallEnterAll(), 1));
   SetAnalyticsBalances(true);
   LeaveBoard(GameViewType::BlColorBallGame, false, autoRun);
 }
@@ -550,7 +554,8 @@ void GameManager::HideFlyMask() {
 }
 
 void GameManager::CreditCoin(int32_t addValue) {
-  PlayerDataManager::Coin(PlayerDataManager::Coin() + addValue);
+  // The coin cap applies in the setter, after the sum.
+  PlayerDataManager::Coin(SafeSum::Add(PlayerDataManager::Coin(), addValue));
   RisingText(std::to_string(addValue), HubAnchor(&UIManager::coinsNumTextParent), coinColor, 1);
   Raise(M_EventID::ChangeCoin);
   if (PlayerDataManager::isShowSignCoinCashOutTip() && MainGameUI::ins) MainGameUI::ins->ShowCoinCashOutTip();
@@ -582,7 +587,7 @@ void GameManager::AddCoin(int32_t addValue, const std::string& from) {
             --gm->pendingCredits_;
             gm->CreditCoin(addValue);
           } else {
-            PlayerDataManager::Coin(PlayerDataManager::Coin() + addValue);
+            PlayerDataManager::Coin(SafeSum::Add(PlayerDataManager::Coin(), addValue));
           }
         };
         start = [self] {
@@ -593,7 +598,7 @@ void GameManager::AddCoin(int32_t addValue, const std::string& from) {
                               platform::Random::Range(0.f, 1.f), std::move(arrive), std::move(start), 1.0f);
     }
   }
-  const int32_t times = PlayerDataManager::TodayGetBigCoinTimes() + 1;
+  const int32_t times = SafeSum::Add(PlayerDataManager::TodayGetBigCoinTimes(), 1);
   PlayerDataManager::TodayGetBigCoinTimes(times);
   M_SDK::TaEventLog("bigCoin", {{"todayGetBigCoinTimes", times},
                                 {"addValue", addValue},
@@ -644,7 +649,7 @@ void GameManager::AddMoney(int32_t addValue, bool isAdBigMoney, const std::strin
     const int32_t single = addValue / 10;
     const int32_t last = addValue - 9 * single;
     auto pay = [moneyText, textScale](int32_t part) {
-      PlayerDataManager::Money(PlayerDataManager::Money() + part);
+      PlayerDataManager::Money(SafeSum::Add<int64_t>(PlayerDataManager::Money(), part));
       RisingText(LocMoney::MoneyFormatWithLogo(part), moneyText, kGreen, textScale);
       Raise(M_EventID::ChangeMoney);
     };
@@ -670,14 +675,14 @@ void GameManager::AddMoney(int32_t addValue, bool isAdBigMoney, const std::strin
   }
   const bool bonus = isBonusTime && isBonusTime();
   if (bonus && addValue >= 0) {
-    if (addValue > 0) GetJiliNum(_getJiLiNum + addValue);
+    if (addValue > 0) GetJiliNum(SafeSum::Add(_getJiLiNum, addValue));
     RisingText(LocMoney::MoneyFormatWithLogo(addValue), jiliTextParent ? jiliTextParent : moneyText, kGreen,
                textScale);
     Raise(M_EventID::ChangeMoney);
     return;
   }
   RisingText(LocMoney::MoneyFormatWithLogo(addValue), moneyText, kGreen, textScale);
-  PlayerDataManager::Money(PlayerDataManager::Money() + addValue);
+  PlayerDataManager::Money(SafeSum::Add<int64_t>(PlayerDataManager::Money(), addValue));
   Raise(M_EventID::ChangeMoney);
 }
 
@@ -692,7 +697,7 @@ void GameManager::AddBall(int32_t addValue, bool isShowEffect, const std::string
   const int32_t timesBefore = PlayerDataManager::TodayGetBallTimes();
   M_CoinParitcle* area = Flights();
   auto credit = [addValue](bool text) {
-    PlayerDataManager::Ball(PlayerDataManager::Ball() + addValue);
+    PlayerDataManager::Ball(SafeSum::Add(PlayerDataManager::Ball(), addValue));
     if (text)
       RisingText(std::to_string(addValue), HubAnchor(&UIManager::ballsNumTextParent),
                  platform::Color::white(), 1);
@@ -756,12 +761,12 @@ void GameManager::AddBall(int32_t addValue, bool isShowEffect, const std::string
                                     {"todayOnlineTime", PlayerDataManager::TodayOnlineTime()}});
     }
   }
-  PlayerDataManager::TodayGetBallTimes(timesBefore + 1);
+  PlayerDataManager::TodayGetBallTimes(SafeSum::Add(timesBefore, 1));
 }
 
 void GameManager::AddGoldWood(int32_t /*addValue*/) {
   if (PlayerDataManager::GoldWood() >= PlayerDataManager::MaxGoldWood()) return;
-  PlayerDataManager::GoldWood(PlayerDataManager::GoldWood() + 1);
+  PlayerDataManager::GoldWood(SafeSum::Add(PlayerDataManager::GoldWood(), 1));
   if (M_CoinParitcle* area = Flights())
     area->ObjFlyToTargetAni(EffType::Wood, 0, 0, ToFlightSpace(HubAnchor(&UIManager::transMoneyIcon)),
                             effectMoveSpeed, 0.2f, {}, {}, 1.0f);
