@@ -49,6 +49,8 @@ class GameSession {
   void Frame(double realSeconds);
   // Quit notifications; the session can then be destroyed.
   void Shutdown();
+  // Ends the session as a kill would: no quit notifications, only what was already written stays.
+  void Abandon() { shutDown_ = true; }
 
   platform::Engine& engine() { return *engine_; }
   platform::Renderer* renderer() { return renderer_.get(); }

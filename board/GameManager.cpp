@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "common/Summary.h"
 #include "ad_offers/FlyGiftBox.h"
 #include "board/BallManager.h"
 #include "board/BigMoneyMgr.h"
@@ -17,6 +16,7 @@
 #include "board/ObstacleController.h"
 #include "board/ObstacleManager.h"
 #include "board/ObstacleType.h"
+#include "common/Summary.h"
 #include "helpers/event/M_EventManager.h"
 #include "helpers/math/SafeSum.h"
 #include "platform/engine/Application.h"
@@ -158,6 +158,9 @@ platform::Routine GameManager::CalOnLineTime() {
     PlayerDataManager::PowerBallRedeemTime(PlayerDataManager::PowerBallRedeemTime() + 1.0f);
     PlayerDataManager::DollarRedeemTime(PlayerDataManager::DollarRedeemTime() + 1.0f);
     PlayerDataManager::CoinRedeemTime(PlayerDataManager::CoinRedeemTime() + 1.0f);
+    // The moment the game last ran, kept fresh while it runs in front, so a restart after a kill
+    // grants the time away as one after a quit does. Not while a check is still to read the saved one.
+    if (platform::Application::isFocused() && !isCheckingOffline) SavePauseTime();
   }
 }
 
@@ -258,6 +261,8 @@ void GameManager::OnApplicationFocus(bool focused) {
 void GameManager::OnApplicationQuit() {
   Log::Error("杀进程");
   SavePauseTime();
+  // Awards still in the air are the player's: a quit must not lose them.
+  SettleFlights();
 }
 
 void GameManager::CheckOfflineReward() {
@@ -296,7 +301,8 @@ platform::Routine GameManager::UseServiceTime(std::function<void(bool ok, int64_
   auto reply = std::make_shared<platform::HttpResponse>();
   co_await TimeRequest(reply);
   if (reply->networkError || reply->HttpError()) {
-    if (!platform::Context::Get<platform::HttpClient>()) Log::Error("board time: no HTTP client in the context");
+    if (!platform::Context::Get<platform::HttpClient>())
+      Log::Error("board time: no HTTP client in the context");
     if (callback) callback(false, 0);
     co_return;
   }
@@ -553,6 +559,38 @@ void GameManager::HideFlyMask() {
   });
 }
 
+void GameManager::FlightDebt::Pay(int32_t part) {
+  if (!open) return;
+  remaining = SafeSum::Add(remaining, -static_cast<int64_t>(part));
+  if (pay) pay(part);
+}
+
+void GameManager::FlightDebt::PayRest() {
+  if (!open) return;
+  open = false;
+  if (pay) pay(remaining);
+}
+
+std::shared_ptr<GameManager::FlightDebt> GameManager::Owe(int32_t amount, std::function<void(int32_t)> pay) {
+  std::erase_if(debts_, [](const std::shared_ptr<FlightDebt>& d) { return !d->open; });
+  auto debt = std::make_shared<FlightDebt>();
+  debt->pay = std::move(pay);
+  debt->remaining = amount;
+  debts_.push_back(debt);
+  return debt;
+}
+
+int GameManager::pendingCredits() const {
+  return static_cast<int>(std::count_if(debts_.begin(), debts_.end(), [](const auto& d) { return d->open; }));
+}
+
+void GameManager::SettleFlights() {
+  // Moved out first: a payment may start nothing new, but must not see a half-walked list.
+  auto debts = std::move(debts_);
+  debts_.clear();
+  for (const auto& debt : debts) debt->PayRest();
+}
+
 void GameManager::CreditCoin(int32_t addValue) {
   // The coin cap applies in the setter, after the sum.
   PlayerDataManager::Coin(SafeSum::Add(PlayerDataManager::Coin(), addValue));
@@ -576,20 +614,19 @@ void GameManager::AddCoin(int32_t addValue, const std::string& from) {
     ShowFlyMask();
     const platform::Vec3 target = ToFlightSpace(HubAnchor(&UIManager::transCoinIcon));
     PlaySound(AUDIOTYPE::MoreCoins);
-    ++pendingCredits_;
     platform::Ref<GameManager> self(this);
+    auto debt = Owe(addValue, [self](int32_t value) {
+      if (GameManager* gm = self.get()) {
+        gm->CreditCoin(value);
+      } else {
+        PlayerDataManager::Coin(SafeSum::Add(PlayerDataManager::Coin(), value));
+      }
+    });
     for (int i = 0; i < effectCoinNum; ++i) {
       const bool last = i == effectCoinNum - 1;
       M_CoinParitcle::Action arrive, start;
       if (last) {
-        arrive = [self, addValue] {
-          if (GameManager* gm = self.get()) {
-            --gm->pendingCredits_;
-            gm->CreditCoin(addValue);
-          } else {
-            PlayerDataManager::Coin(SafeSum::Add(PlayerDataManager::Coin(), addValue));
-          }
-        };
+        arrive = [debt] { debt->PayRest(); };
         start = [self] {
           if (GameManager* gm = self.get()) gm->HideFlyMask();
         };
@@ -660,17 +697,13 @@ void GameManager::AddMoney(int32_t addValue, bool isAdBigMoney, const std::strin
       pay(last);
       return;
     }
-    ++pendingCredits_;
-    platform::Ref<GameManager> self(this);
+    // Nine arrivals pay a tenth each; the tenth pays what is left, `last`.
+    auto debt = Owe(addValue, pay);
     const platform::Vec3 end = UIManager::ins && UIManager::ins->transMoneyIcon
                                    ? UIManager::ins->transMoneyIcon->position()
                                    : area->transform().position();
     area->DirectFlyIcon(
-        10, {}, end, 0.3f, 0.2f, [pay, single] { pay(single); },
-        [pay, last, self] {
-          if (GameManager* gm = self.get()) --gm->pendingCredits_;
-          pay(last);
-        });
+        10, {}, end, 0.3f, 0.2f, [debt, single] { debt->Pay(single); }, [debt] { debt->PayRest(); });
     return;
   }
   const bool bonus = isBonusTime && isBonusTime();
@@ -713,10 +746,11 @@ void GameManager::AddBall(int32_t addValue, bool isShowEffect, const std::string
     platform::Transform* targetTr = ballFlyTarget ? ballFlyTarget : HubAnchor(&UIManager::ballsNumTextParent);
     const platform::Vec3 target = ToFlightSpace(targetTr);
     platform::Ref<GameManager> self(this);
-    ++pendingCredits_;
-    auto finish = [self, credit, action](bool text) {
-      if (GameManager* gm = self.get()) --gm->pendingCredits_;
-      credit(text);
+    // A small flight credits without a text, a big one with it.
+    auto debt = Owe(addValue, [credit, big = addValue > kSmallBallFlight](int32_t) { credit(big); });
+    auto finish = [debt, action](bool) {
+      if (!debt->open) return;  // paid when the game quit
+      debt->PayRest();
       if (action) action();
     };
     if (addValue <= kSmallBallFlight) {

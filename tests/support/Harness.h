@@ -14,7 +14,7 @@ namespace plonq::test {
 struct HarnessOptions {
   bool composeScene = true;  // false: an empty scene for platform tests
   uint64_t seed = 12345;
-  std::string dataDir;  // empty: a fresh temporary folder, removed at the end
+  std::string dataDir;               // empty: a fresh temporary folder, removed at the end
   double epochAtStart = 1798761600;  // 2027-01-01 00:00:00 UTC, so dates are fixed
 };
 
@@ -56,6 +56,8 @@ class Harness {
   // Ends this run (quit notifications) and starts the game again on the
   // same data folder, as a player reopening the app.
   void Restart();
+  // The same after the game was killed: no quit notifications reach it.
+  void RestartAfterKill();
 
   std::optional<std::string> ReadDataFile(const std::string& relative) const;
 
