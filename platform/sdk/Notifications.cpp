@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Application.h"
@@ -36,7 +37,8 @@ void Notifications::LoadFile() {
   }
   for (const auto& e : j) {
     Notification n;
-    n.id = static_cast<int64_t>(JsonRead::Number(e, "id", 0));
+    n.id =
+        JsonRead::Int(e, "id", 0, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
     n.title = JsonRead::String(e, "title");
     n.text = JsonRead::String(e, "text");
     n.fireTime = JsonRead::Number(e, "fireTime", 0);
