@@ -106,8 +106,7 @@ int RunGame(const std::vector<std::string>& args) {
   double costMs = 0;
   int64_t frames = 0;
   auto* renderer = session.renderer();
-  while (!g_interrupted && !platform::Application::quitRequested() &&
-         !(renderer && renderer->closeRequested())) {
+  while (!g_interrupted && !platform::Application::quitRequested() && !(renderer && renderer->closeRequested())) {
     if (opt.seconds && platform::Time::time() + 1e-6 >= *opt.seconds) break;
     double dt = kFrameSeconds;
     auto frameStart = Clock::now();

@@ -1,6 +1,7 @@
 #include "app/SceneComposition.h"
 
 #include "board/BoardScene.h"
+
 #include "common/Summary.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
@@ -11,8 +12,7 @@ namespace plonq {
 
 void ComposeScene(platform::Scene& scene) {
   // Balances read as zero until the subsystems that own them register.
-  for (const char* key : {"coins", "money", "balls", "drops"})
-    Summary::Set(key, [] { return std::string("0"); });
+  for (const char* key : {"coins", "money", "balls", "drops"}) Summary::Set(key, [] { return std::string("0"); });
   platform::Scene::BuildScope build(scene);
   auto* cam = scene.CreateObject("Main Camera");
   cam->setTag("MainCamera");

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "common/Summary.h"
 #include "ad_offers/FlyGiftBox.h"
 #include "board/BallManager.h"
 #include "board/BigMoneyMgr.h"
@@ -16,7 +17,6 @@
 #include "board/ObstacleController.h"
 #include "board/ObstacleManager.h"
 #include "board/ObstacleType.h"
-#include "common/Summary.h"
 #include "helpers/event/M_EventManager.h"
 #include "helpers/math/SafeSum.h"
 #include "platform/engine/Application.h"
@@ -301,8 +301,7 @@ platform::Routine GameManager::UseServiceTime(std::function<void(bool ok, int64_
   auto reply = std::make_shared<platform::HttpResponse>();
   co_await TimeRequest(reply);
   if (reply->networkError || reply->HttpError()) {
-    if (!platform::Context::Get<platform::HttpClient>())
-      Log::Error("board time: no HTTP client in the context");
+    if (!platform::Context::Get<platform::HttpClient>()) Log::Error("board time: no HTTP client in the context");
     if (callback) callback(false, 0);
     co_return;
   }

@@ -10,15 +10,16 @@ using plonq::ParseOptions;
 namespace {
 
 TEST(OptionsTest, AcceptsEveryFlagInBothForms) {
-  auto r = ParseOptions({"--headless", "--autoplay", "--seconds", "30", "--speed=0", "--seed", "7",
-                         "--data-dir", "/tmp/x", "--screenshot=s.png", "--mute", "--scale", "1.5"});
+  auto r =
+      ParseOptions({"--headless", "--autoplay", "--seconds", "30", "--speed=0", "--seed", "7", "--data-dir",
+                    "/nonexistent/plonq-x", "--screenshot=s.png", "--mute", "--scale", "1.5"});
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_TRUE(r.options.headless);
   EXPECT_TRUE(r.options.autoplay);
   EXPECT_DOUBLE_EQ(*r.options.seconds, 30);
   EXPECT_DOUBLE_EQ(r.options.speed, 0);
   EXPECT_EQ(*r.options.seed, 7u);
-  EXPECT_EQ(r.options.dataDir, "/tmp/x");
+  EXPECT_EQ(r.options.dataDir, "/nonexistent/plonq-x");
   EXPECT_EQ(r.options.screenshot, "s.png");
   EXPECT_TRUE(r.options.mute);
   EXPECT_FLOAT_EQ(r.options.scale, 1.5f);

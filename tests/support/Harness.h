@@ -14,7 +14,7 @@ namespace plonq::test {
 struct HarnessOptions {
   bool composeScene = true;  // false: an empty scene for platform tests
   uint64_t seed = 12345;
-  std::string dataDir;               // empty: a fresh temporary folder, removed at the end
+  std::string dataDir;  // empty: a fresh temporary folder, removed at the end
   double epochAtStart = 1798761600;  // 2027-01-01 00:00:00 UTC, so dates are fixed
 };
 
