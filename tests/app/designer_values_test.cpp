@@ -61,3 +61,27 @@ TEST(DesignerValues, HugeValuesAreLoggedAndReplacedAndTheGameStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without it the reward server's cipher would be keyed with nothing and every reward request fail
+// unexplained; the start names what is missing instead.
+TEST(DesignerValues, AMissingApplicationIdentifierIsAClearStartUpError) {
+  TempDir assets{"assets"}, data{"data"};
+  fs::copy(PLONQ_ASSETS_DIR, assets.path(), fs::copy_options::recursive);
+  json app = ReadJson(assets / "settings/app.json");
+  app.erase("identifier");
+  WriteJson(assets / "settings/app.json", app);
+  plonq::SessionOptions options;
+  options.assetsDir = assets.path().string();
+  options.dataDir = data.path().string();
+  plonq::GameSession session(options);
+  std::string error;
+  EXPECT_FALSE(session.Start(&error));
+  EXPECT_EQ(session.failure(), plonq::StartFailure::Setup);
+  EXPECT_NE(error.find("configuration error"), std::string::npos) << error;
+  EXPECT_NE(error.find("names no application \"identifier\""), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(data / "prefs.sqlite")) << "stopped before any saved state was touched";
+}
+
+}  // namespace
