@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/prefs/PrefsStore.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
 
@@ -166,6 +167,44 @@ TEST_F(StartupChecksTest, TheSlowestSpeedStillAnswersSigterm) {
   game.Signal(SIGTERM);
   EXPECT_EQ(game.Wait(), 0) << game.err();
   EXPECT_NE(game.out().find("frames="), std::string::npos) << game.out();
+}
+
+// The saved pause moment of a copy of the running game's store (copied, so the test never writes
+// the game's own files); empty while there is none.
+std::string PauseTimeOf(const fs::path& data, const TempDir& scratch) {
+  std::error_code ignored;
+  for (const char* suffix : {"", "-wal"}) {
+    fs::remove(scratch / (std::string("copy.sqlite") + suffix), ignored);
+    fs::copy_file(data / (std::string("prefs.sqlite") + suffix),
+                  scratch / (std::string("copy.sqlite") + suffix), ignored);
+  }
+  auto store = platform::PrefsStore::Open(scratch / "copy.sqlite");
+  return store ? store->GetString("PauseTime") : std::string();
+}
+
+// A killed game gets no quit; the moment it last ran is on disk all the same, for the next start's
+// time-away balls (the grant itself is tested on the virtual clock).
+TEST_F(StartupChecksTest, AKilledGameLeavesTheMomentItLastRanOnDisk) {
+  Game game(logs_, Headless(data_, {"--autoplay", "--seconds", "100000", "--speed", "1"}));
+  WaitUntilHolding(data_, game);
+  TempDir scratch{"startup-copy"};
+  std::string seen;
+  // Game time runs as wall time here; the first save comes after one second of it.
+  for (int i = 0; i < 600 && seen.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    seen = PauseTimeOf(data_, scratch);
+  }
+  ASSERT_FALSE(seen.empty()) << "the running game never saved the moment";
+  game.Signal(SIGKILL);
+  EXPECT_EQ(game.Wait(), -1);
+  {
+    auto store = platform::PrefsStore::Open(data_ / "prefs.sqlite");
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->GetString("PauseTime").empty());
+  }
+  // The lock went with the killed process; the file it left is no obstacle.
+  Game next(logs_, Headless(data_, {"--seconds", "1", "--speed", "0"}));
+  EXPECT_EQ(next.Wait(), 0) << next.err();
 }
 
 TEST_F(StartupChecksTest, ADataFolderThatIsAFileIsABadFlag) {
