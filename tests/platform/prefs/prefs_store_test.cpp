@@ -539,6 +539,20 @@ TEST_F(PrefsStoreTest, AStoreThatCannotBeWrittenDoesNotOpen) {
   EXPECT_EQ(store->GetInt("Coin"), 500);
 }
 
+// A header that asks for a newer writer (its write version above 2) still reads, but nothing can be
+// written: the store must not open for a run whose progress would be lost, and the file is no damage.
+TEST_F(PrefsStoreTest, AHeaderThatOnlyReadsDoesNotOpen) {
+  { ASSERT_TRUE(Open()->SetInt("Coin", 500)); }
+  std::string bytes = ReadAll(path_);
+  ASSERT_GT(bytes.size(), 100u);
+  bytes[18] = 3;  // the file format write version
+  WriteAll(path_, bytes);
+  LogCapture log;
+  EXPECT_FALSE(PrefsStore::Open(path_));
+  EXPECT_TRUE(ReadAll(path_) == bytes) << "left as it is";
+  EXPECT_TRUE(Bad().empty());
+}
+
 // A disk that refuses writes must not fill the log with one line for each of them.
 TEST_F(PrefsStoreTest, ARunOfFailedWritesIsLoggedOnce) {
   std::unique_ptr<PrefsStore> store = Open();
