@@ -1,5 +1,6 @@
 #include "app/GameRunner.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -21,6 +22,7 @@ std::atomic<bool> g_interrupted{false};
 void OnSignal(int) { g_interrupted = true; }
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr std::chrono::milliseconds kSleepSlice{10};
 
 // Taps the lower middle of the screen now and then, as a player would.
 class AutoPlayer {
@@ -78,16 +80,25 @@ int RunGame(const std::vector<std::string>& args) {
   // The window's game finds out for itself whether the reward server can be reached.
   so.probeReachability = true;
 
+  // Before the start: a signal during it ends the run at the first frame, with the quit saves.
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
   GameSession session(so);
   std::string error;
   if (!session.Start(&error)) {
     std::fprintf(stderr, "plonq: %s\n", error.c_str());
-    return 1;
+    if (platform::Renderer* window = session.renderer()) window->ShowError("plonq cannot start", error);
+    switch (session.failure()) {
+      case StartFailure::StoreUnwritable:
+        return kExitStoreUnwritable;
+      case StartFailure::FolderInUse:
+        return kExitFolderInUse;
+      default:
+        return 1;
+    }
   }
   bool headless = session.options().headless;
-
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
 
   AutoPlayer autoplayer;
   using Clock = std::chrono::steady_clock;
@@ -110,9 +121,11 @@ int RunGame(const std::vector<std::string>& args) {
     costMs += std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
     ++frames;
     if (opt.speed > 0 && headless) {
+      // In slices, so a signal ends even a slow run within a frame's worth of waiting.
       auto target = frameStart + std::chrono::duration_cast<Clock::duration>(
                                      std::chrono::duration<double>(kFrameSeconds / opt.speed));
-      std::this_thread::sleep_until(target);
+      while (!g_interrupted && Clock::now() < target)
+        std::this_thread::sleep_until(std::min(target, Clock::now() + kSleepSlice));
     } else if (!headless) {
       // Vsync paces the window; this only keeps a frame from spinning.
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

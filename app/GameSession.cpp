@@ -25,23 +25,39 @@ GameSession::~GameSession() {
 
 bool GameSession::Start(std::string* error) {
   std::string assets = options_.assetsDir.empty() ? std::string(PLONQ_ASSETS_DIR) : options_.assetsDir;
-  auto paths = platform::DataFolders::FromEnvironment(options_.dataDir);
-  if (!paths) {
-    if (error) *error = "no data folder: set HOME, XDG_DATA_HOME or --data-dir";
+  const auto fail = [&](StartFailure why, std::string text) {
+    failure_ = why;
+    if (error) *error = std::move(text);
     return false;
-  }
+  };
+  auto paths = platform::DataFolders::FromEnvironment(options_.dataDir);
+  if (!paths) return fail(StartFailure::Setup, "no data folder: set HOME, XDG_DATA_HOME or --data-dir");
   platform::DataFolders folders(*paths);
   auto persistent = folders.Persistent();
-  auto temporary = folders.Temporary();
-  if (!persistent || !temporary) {
-    if (error) *error = "cannot create the data folder " + paths->persistent.string();
-    return false;
+  if (!persistent)
+    return fail(StartFailure::Setup, "cannot create the data folder " + paths->persistent.string());
+  // Before anything reads the saved state: a second game must not start from a copy of it.
+  std::string why;
+  switch (platform::FolderLock::Acquire(*persistent, &folderLock_, &why)) {
+    case platform::FolderLock::Outcome::Locked:
+      break;
+    case platform::FolderLock::Outcome::Busy:
+      return fail(StartFailure::FolderInUse, why + "; close it first, or pass another --data-dir");
+    case platform::FolderLock::Outcome::Error:
+      return fail(StartFailure::StoreUnwritable, "the saved state cannot be written: " + why);
   }
+  auto temporary = folders.Temporary();
+  if (!temporary)
+    return fail(StartFailure::Setup, "cannot create the data folder " + paths->temporary.string());
   dataDir_ = persistent->string();
   // The settings file names the version; the built-in one is the same setting, for a file without.
   platform::Application::Configure(
       {"", PLONQ_VERSION, "", persistent->string(), temporary->string(), assets});
   platform::Application::LoadSettings(assets + "/settings/app.json");
+  // The reward server's cipher is keyed with it; without it every reward request would fail unexplained.
+  if (platform::Application::identifier().empty())
+    return fail(StartFailure::Setup,
+                "configuration error: " + assets + "/settings/app.json names no application \"identifier\"");
   platform::Application::ResetQuit();
   if (options_.seed) platform::Random::Seed(*options_.seed);
 
@@ -59,7 +75,10 @@ bool GameSession::Start(std::string* error) {
     options_.headless = true;
   }
   engine_->AddSystem(renderer_.get());
-  InstallPlatformServices(*engine_, options_);
+  if (!InstallPlatformServices(*engine_, options_, &why)) {
+    // What the failing service logged is enough; nothing of the scene exists yet.
+    return fail(StartFailure::StoreUnwritable, why);
+  }
   // The framework's managers come up before any scene object wakes.
   Corlane::Vanta::Initialize();
   if (options_.composeScene) ComposeScene(engine_->scene());

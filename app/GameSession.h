@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/files/FolderLock.h"
 #include "platform/render/Renderer.h"
 
 namespace plonq {
@@ -23,6 +24,14 @@ struct SessionOptions {
   bool probeReachability = false;
 };
 
+// Why a session did not start.
+enum class StartFailure {
+  None,
+  Setup,            // no data folder, or the platform could not be set up
+  StoreUnwritable,  // the saved state cannot be written: a run would lose its progress
+  FolderInUse,      // another game holds the data folder
+};
+
 // One run of the game: platform services, the engine with its systems, the
 // renderer and the composed scene. The executable and the test harness both
 // run the game through this.
@@ -33,11 +42,15 @@ class GameSession {
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
-  // False, with `error` set, when the platform cannot be set up.
+  // False, with `error` and failure() set, when the game cannot run: the platform cannot be set up,
+  // the data folder is held by another game, or the saved state cannot be written.
   bool Start(std::string* error);
+  StartFailure failure() const { return failure_; }
   void Frame(double realSeconds);
   // Quit notifications; the session can then be destroyed.
   void Shutdown();
+  // Ends the session as a kill would: no quit notifications, only what was already written stays.
+  void Abandon() { shutDown_ = true; }
 
   platform::Engine& engine() { return *engine_; }
   platform::Renderer* renderer() { return renderer_.get(); }
@@ -47,6 +60,9 @@ class GameSession {
  private:
   SessionOptions options_;
   std::string dataDir_;
+  StartFailure failure_ = StartFailure::None;
+  // Held from start to the end of the session: one game per data folder.
+  std::unique_ptr<platform::FolderLock> folderLock_;
   std::unique_ptr<platform::Engine> engine_;
   std::unique_ptr<platform::Renderer> renderer_;
   bool shutDown_ = false;

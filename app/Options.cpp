@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -11,8 +12,23 @@
 namespace plonq {
 namespace {
 
+// Plain decimal text: an optional minus, digits, and an optional point with more digits. No blanks,
+// signs of plus, exponents, hexadecimal or words such as "inf", all of which strtod would take.
+bool PlainDecimal(const std::string& s, bool fraction) {
+  std::size_t i = !s.empty() && s[0] == '-' && fraction ? 1 : 0;
+  const std::size_t digitsFrom = i;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+  if (i == digitsFrom) return false;
+  if (i < s.size() && fraction && s[i] == '.') {
+    const std::size_t fractionFrom = ++i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    if (i == fractionFrom) return false;
+  }
+  return i == s.size();
+}
+
 bool ParseDouble(const std::string& s, double& out) {
-  if (s.empty()) return false;
+  if (!PlainDecimal(s, true)) return false;
   char* end = nullptr;
   errno = 0;
   double v = std::strtod(s.c_str(), &end);
@@ -22,7 +38,7 @@ bool ParseDouble(const std::string& s, double& out) {
 }
 
 bool ParseU64(const std::string& s, uint64_t& out) {
-  if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+  if (!PlainDecimal(s, false)) return false;
   char* end = nullptr;
   errno = 0;
   unsigned long long v = std::strtoull(s.c_str(), &end, 10);
@@ -40,7 +56,8 @@ std::string UsageText() {
          "  --headless        run without a window (no display needed)\n"
          "  --autoplay        tap the board automatically\n"
          "  --seconds N       stop after N seconds of game time\n"
-         "  --speed X         run game time X times faster than wall time (0 = as fast as possible)\n"
+         "  --speed X         run game time X times faster than wall time, 0.01 to 1000\n"
+         "                    (0 = as fast as possible)\n"
          "  --seed N          fix every random draw\n"
          "  --data-dir DIR    keep the saved state in DIR\n"
          "  --screenshot FILE write a PNG of the last frame to FILE\n"
@@ -102,7 +119,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         if (d <= 0) return fail("--seconds must be above 0");
         r.options.seconds = d;
       } else if (arg == "--speed") {
-        if (d < 0) return fail("--speed must be 0 or more");
+        // Below the bound a headless frame would wait for minutes.
+        if (d != 0 && (d < kMinSpeed || d > kMaxSpeed))
+          return fail("--speed must be 0 (as fast as possible) or between 0.01 and 1000");
         r.options.speed = d;
       } else {
         if (d < 0.25 || d > 8) return fail("--scale must be between 0.25 and 8");
@@ -117,6 +136,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--data-dir" || arg == "--screenshot") {
       std::string v;
       if (!needValue(v) || v.empty()) return fail("option '" + arg + "' needs a path");
+      std::error_code ec;
+      if (arg == "--data-dir" && std::filesystem::exists(v, ec) && !std::filesystem::is_directory(v, ec))
+        return fail("option '--data-dir': '" + v + "' is not a folder");
       (arg == "--data-dir" ? r.options.dataDir : r.options.screenshot) = v;
     } else if (arg == "--reward-server") {
       std::string v;

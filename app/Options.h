@@ -6,7 +6,11 @@
 
 namespace plonq {
 
-// Command-line flags of the game executable.
+// Bounds of --speed other than 0 (as fast as possible).
+constexpr double kMinSpeed = 0.01;
+constexpr double kMaxSpeed = 1000;
+
+// Command-line flags of the game executable. Numbers are plain decimal text.
 struct Options {
   bool headless = false;
   bool autoplay = false;

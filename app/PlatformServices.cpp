@@ -51,14 +51,15 @@ class ReachabilityPump : public platform::EngineSystem {
 
 }  // namespace
 
-void InstallPlatformServices(platform::Engine& engine, const SessionOptions& options) {
+bool InstallPlatformServices(platform::Engine& engine, const SessionOptions& options, std::string* error) {
   using namespace platform;
   auto prefsPath = std::filesystem::path(Application::persistentDataPath()) / "prefs.sqlite";
   auto prefs = PrefsStore::Open(prefsPath);
   if (!prefs) {
-    // The game still runs; nothing it changes this run will be kept.
-    Log::Error("the preference store could not be opened at " + prefsPath.string() + "; keeping state in memory");
-    prefs = PrefsStore::OpenInMemory();
+    if (error)
+      *error = "the saved state cannot be written: the preference store " + prefsPath.string() +
+               " cannot be opened for writing (see the lines above); it is left as it is";
+    return false;
   }
   Context::Set<PrefsStore>(std::move(prefs));
 
@@ -98,6 +99,7 @@ void InstallPlatformServices(platform::Engine& engine, const SessionOptions& opt
 
   // The world exists from the start so presses can find the board's objects.
   PhysicsWorld::Of(engine);
+  return true;
 }
 
 void RemovePlatformServices() { platform::Context::Clear(); }

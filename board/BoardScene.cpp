@@ -61,6 +61,9 @@ constexpr const char* kConfigPath = "scene/board";
 
 json LoadConfig() { return SceneValues::Load(kConfigPath, "board scene"); }
 
+// Far above any cell's hit points; keeps a cell's sums of hits within range.
+constexpr int kMaxHp = 1000000;
+
 void SetupCamera(Scene& scene, const json& cfg) {
   const json cam = Obj(cfg, "camera");
   platform::Camera* camera = nullptr;
@@ -88,7 +91,7 @@ void SetupPhysics(const json& cfg) {
   }
   const json phys = Obj(cfg, "physics");
   world->setGravity(V2(phys, "gravity", {0, -20}));
-  world->setIterations(I(phys, "velocityIterations", 8), I(phys, "positionIterations", 3));
+  world->setIterations(I(phys, "velocityIterations", 8, 1, 100), I(phys, "positionIterations", 3, 1, 100));
 }
 
 void BuildWalls(Scene& scene, Transform* board, const json& cfg) {
@@ -143,7 +146,12 @@ bool Listed(const json& row, std::string_view key, int index) {
 }
 
 ObstacleType TypeOf(const json& v) {
-  if (v.is_number_integer()) return static_cast<ObstacleType>(v.get<int>());
+  if (v.is_number_integer()) {
+    const auto n = v.get<int64_t>();
+    if (n >= 0 && n <= static_cast<int64_t>(ObstacleType::rainBow)) return static_cast<ObstacleType>(n);
+    Log::Warning("board scene: cell type " + v.dump() + " is unknown; the cell stays empty");
+    return ObstacleType::empty;
+  }
   static const std::pair<const char*, ObstacleType> names[] = {
       {"entity", ObstacleType::entity},       {"coin", ObstacleType::coin},
       {"money", ObstacleType::money},         {"lightCoin", ObstacleType::lightCoin},
@@ -175,7 +183,7 @@ ObstacleManager* BuildCells(Scene& scene, Transform* board, const json& cfg) {
     if (!rows || !rows->is_array()) continue;
     for (const json& row : *rows) {
       GameObject* rowGo = scene.CreateObject("Row" + std::to_string(rowIndex++), &area->transform());
-      const int n = I(row, "columns", 8);
+      const int n = I(row, "columns", 8, 0, kMaxCount);
       const float y = F(row, "y", 0);
       const float x0 = -0.5f * static_cast<float>(n - 1) * gap;
       const bool tagged = JsonRead::Bool(row, "boomObstacle", false);
@@ -194,7 +202,7 @@ ObstacleManager* BuildCells(Scene& scene, Transform* board, const json& cfg) {
       if (!e.is_object()) continue;
       const json* type = JsonRead::Find(e, "type");
       mgr->obstacleConfig.push_back(
-          {type ? TypeOf(*type) : ObstacleType::empty, I(e, "hp", 0), S(e, "sprite", "")});
+          {type ? TypeOf(*type) : ObstacleType::empty, I(e, "hp", 0, 0, kMaxHp), S(e, "sprite", "")});
     }
   if (mgr->obstacleConfig.empty())
     Log::Error("board scene: no cell configuration; every cell stays invisible");

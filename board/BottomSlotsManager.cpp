@@ -11,6 +11,7 @@
 #include "board/ObstacleManager.h"
 #include "board/SlotMachineManager.h"
 #include "board/SlotsController.h"
+#include "helpers/math/SafeSum.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -228,12 +229,14 @@ void BottomSlotsManager::TypeBSet(int64_t money) {
   } else {
     SetBottomHoleMoney(1, 1, 1);
   }
-  PlayerDataManager::TypeBottomHoleTodayTimes(PlayerDataManager::TypeBottomHoleTodayTimes() + 1);
-  PlayerDataManager::TypeBBottomHoleCumulativeTimes(PlayerDataManager::TypeBBottomHoleCumulativeTimes() + 1);
+  PlayerDataManager::TypeBottomHoleTodayTimes(
+      Zorvy::Helper::SafeSum::Add(PlayerDataManager::TypeBottomHoleTodayTimes(), 1));
+  PlayerDataManager::TypeBBottomHoleCumulativeTimes(
+      Zorvy::Helper::SafeSum::Add(PlayerDataManager::TypeBBottomHoleCumulativeTimes(), 1));
   M_SDK::TaEventLog("typeBottomHole",
                     {{"typeBBottomHoleCumulativeTimes", PlayerDataManager::TypeBBottomHoleCumulativeTimes()},
                      {"typeBottomHoleTodayTimes", PlayerDataManager::TypeBottomHoleTodayTimes()}});
-  PlayerDataManager::PlanBCanUseTimes(PlayerDataManager::PlanBCanUseTimes() - 1);
+  PlayerDataManager::PlanBCanUseTimes(Zorvy::Helper::SafeSum::Add(PlayerDataManager::PlanBCanUseTimes(), -1));
 }
 
 void BottomSlotsManager::GiveSet(const std::array<SlotsProp, 3>& props) { SetBottomHoleType(props); }

@@ -4,6 +4,7 @@
 
 #include "board/EventTriggerListener.h"
 #include "board/MainGameUI.h"
+#include "helpers/math/SafeSum.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -22,8 +23,9 @@ void EventTest::OnClickDown(platform::GameObject*) {
   MainGameUI::IsClickBall = false;
   MainGameUI::upNum = 0;
   if (PlayerDataManager::MainGameGuideProgress() <= 0)
-    PlayerDataManager::MainGameGuideProgress(PlayerDataManager::MainGameGuideProgress() + 1);
-  PlayerDataManager::ClickMainNum(PlayerDataManager::ClickMainNum() + 1);
+    PlayerDataManager::MainGameGuideProgress(
+        Zorvy::Helper::SafeSum::Add(PlayerDataManager::MainGameGuideProgress(), 1));
+  PlayerDataManager::ClickMainNum(Zorvy::Helper::SafeSum::Add(PlayerDataManager::ClickMainNum(), 1));
   StopRoutine(growHandle_);
   growHandle_ = StartRoutine(grow());
 }

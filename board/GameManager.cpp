@@ -18,6 +18,7 @@
 #include "board/ObstacleType.h"
 #include "common/Summary.h"
 #include "helpers/event/M_EventManager.h"
+#include "helpers/math/SafeSum.h"
 #include "minigames/lottery/BlColorBallGameUI.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Context.h"
@@ -51,6 +52,7 @@
 
 namespace Plonq {
 using platform::Log;
+using Zorvy::Helper::SafeSum;
 
 GameManager* GameManager::ins = nullptr;
 
@@ -158,6 +160,9 @@ platform::Routine GameManager::CalOnLineTime() {
     PlayerDataManager::PowerBallRedeemTime(PlayerDataManager::PowerBallRedeemTime() + 1.0f);
     PlayerDataManager::DollarRedeemTime(PlayerDataManager::DollarRedeemTime() + 1.0f);
     PlayerDataManager::CoinRedeemTime(PlayerDataManager::CoinRedeemTime() + 1.0f);
+    // The moment the game last ran, kept fresh while it runs in front, so a restart after a kill
+    // grants the time away as one after a quit does. Not while a check is still to read the saved one.
+    if (platform::Application::isFocused() && !isCheckingOffline) SavePauseTime();
   }
 }
 
@@ -198,14 +203,16 @@ platform::Routine GameManager::SyncAddOneBall() {
 platform::Routine GameManager::ZivUvurTimer() {
   for (;;) {
     co_await platform::WaitForSeconds{1.0};
-    PlayerDataManager::CumulativeZivuvurDuration(PlayerDataManager::CumulativeZivuvurDuration() + 1);
+    PlayerDataManager::CumulativeZivuvurDuration(
+        SafeSum::Add(PlayerDataManager::CumulativeZivuvurDuration(), 1));
   }
 }
 
 platform::Routine GameManager::PowerBallTimer() {
   for (;;) {
     co_await platform::WaitForSeconds{1.0};
-    PlayerDataManager::CumulativePowerballDuration(PlayerDataManager::CumulativePowerballDuration() + 1);
+    PlayerDataManager::CumulativePowerballDuration(
+        SafeSum::Add(PlayerDataManager::CumulativePowerballDuration(), 1));
   }
 }
 
@@ -256,6 +263,8 @@ void GameManager::OnApplicationFocus(bool focused) {
 void GameManager::OnApplicationQuit() {
   Log::Error("杀进程");
   SavePauseTime();
+  // Awards still in the air are the player's: a quit must not lose them.
+  SettleFlights();
 }
 
 void GameManager::CheckOfflineReward() {
@@ -458,7 +467,7 @@ void GameManager::InBlColorBallGame(const std::string& /*from*/, bool autoRun) {
   if (!MayEnter(GameViewType::BlColorBallGame)) return;
   setIsJiLi(true);
   PlayerDataManager::EnteredBlColorBallGame(true);
-  PlayerDataManager::CarzyBallEnterAll(PlayerDataManager::CarzyBallEnterAll() + 1);
+  PlayerDataManager::CarzyBallEnterAll(SafeSum::Add(PlayerDataManager::CarzyBallEnterAll(), 1));
   SetAnalyticsBalances(true);
   LeaveBoard(GameViewType::BlColorBallGame, false, autoRun);
 }
@@ -581,8 +590,41 @@ void GameManager::HideFlyMask() {
   });
 }
 
+void GameManager::FlightDebt::Pay(int32_t part) {
+  if (!open) return;
+  remaining = SafeSum::Add(remaining, -static_cast<int64_t>(part));
+  if (pay) pay(part);
+}
+
+void GameManager::FlightDebt::PayRest() {
+  if (!open) return;
+  open = false;
+  if (pay) pay(remaining);
+}
+
+std::shared_ptr<GameManager::FlightDebt> GameManager::Owe(int32_t amount, std::function<void(int32_t)> pay) {
+  std::erase_if(debts_, [](const std::shared_ptr<FlightDebt>& d) { return !d->open; });
+  auto debt = std::make_shared<FlightDebt>();
+  debt->pay = std::move(pay);
+  debt->remaining = amount;
+  debts_.push_back(debt);
+  return debt;
+}
+
+int GameManager::pendingCredits() const {
+  return static_cast<int>(std::count_if(debts_.begin(), debts_.end(), [](const auto& d) { return d->open; }));
+}
+
+void GameManager::SettleFlights() {
+  // Moved out first: a payment may start nothing new, but must not see a half-walked list.
+  auto debts = std::move(debts_);
+  debts_.clear();
+  for (const auto& debt : debts) debt->PayRest();
+}
+
 void GameManager::CreditCoin(int32_t addValue) {
-  PlayerDataManager::Coin(PlayerDataManager::Coin() + addValue);
+  // The coin cap applies in the setter, after the sum.
+  PlayerDataManager::Coin(SafeSum::Add(PlayerDataManager::Coin(), addValue));
   RisingText(std::to_string(addValue), HubAnchor(&UIManager::coinsNumTextParent), coinColor, 1);
   Raise(M_EventID::ChangeCoin);
   if (PlayerDataManager::isShowSignCoinCashOutTip() && MainGameUI::ins) MainGameUI::ins->ShowCoinCashOutTip();
@@ -603,20 +645,19 @@ void GameManager::AddCoin(int32_t addValue, const std::string& from) {
     ShowFlyMask();
     const platform::Vec3 target = ToFlightSpace(HubAnchor(&UIManager::transCoinIcon));
     PlaySound(AUDIOTYPE::MoreCoins);
-    ++pendingCredits_;
     platform::Ref<GameManager> self(this);
+    auto debt = Owe(addValue, [self](int32_t value) {
+      if (GameManager* gm = self.get()) {
+        gm->CreditCoin(value);
+      } else {
+        PlayerDataManager::Coin(SafeSum::Add(PlayerDataManager::Coin(), value));
+      }
+    });
     for (int i = 0; i < effectCoinNum; ++i) {
       const bool last = i == effectCoinNum - 1;
       M_CoinParitcle::Action arrive, start;
       if (last) {
-        arrive = [self, addValue] {
-          if (GameManager* gm = self.get()) {
-            --gm->pendingCredits_;
-            gm->CreditCoin(addValue);
-          } else {
-            PlayerDataManager::Coin(PlayerDataManager::Coin() + addValue);
-          }
-        };
+        arrive = [debt] { debt->PayRest(); };
         start = [self] {
           if (GameManager* gm = self.get()) gm->HideFlyMask();
         };
@@ -625,7 +666,7 @@ void GameManager::AddCoin(int32_t addValue, const std::string& from) {
                               platform::Random::Range(0.f, 1.f), std::move(arrive), std::move(start), 1.0f);
     }
   }
-  const int32_t times = PlayerDataManager::TodayGetBigCoinTimes() + 1;
+  const int32_t times = SafeSum::Add(PlayerDataManager::TodayGetBigCoinTimes(), 1);
   PlayerDataManager::TodayGetBigCoinTimes(times);
   M_SDK::TaEventLog("bigCoin", {{"todayGetBigCoinTimes", times},
                                 {"addValue", addValue},
@@ -676,7 +717,7 @@ void GameManager::AddMoney(int32_t addValue, bool isAdBigMoney, const std::strin
     const int32_t single = addValue / 10;
     const int32_t last = addValue - 9 * single;
     auto pay = [moneyText, textScale](int32_t part) {
-      PlayerDataManager::Money(PlayerDataManager::Money() + part);
+      PlayerDataManager::Money(SafeSum::Add<int64_t>(PlayerDataManager::Money(), part));
       RisingText(LocMoney::MoneyFormatWithLogo(part), moneyText, kGreen, textScale);
       Raise(M_EventID::ChangeMoney);
     };
@@ -687,29 +728,25 @@ void GameManager::AddMoney(int32_t addValue, bool isAdBigMoney, const std::strin
       pay(last);
       return;
     }
-    ++pendingCredits_;
-    platform::Ref<GameManager> self(this);
+    // Nine arrivals pay a tenth each; the tenth pays what is left, `last`.
+    auto debt = Owe(addValue, pay);
     const platform::Vec3 end = UIManager::ins && UIManager::ins->transMoneyIcon
                                    ? UIManager::ins->transMoneyIcon->position()
                                    : area->transform().position();
     area->DirectFlyIcon(
-        10, {}, end, 0.3f, 0.2f, [pay, single] { pay(single); },
-        [pay, last, self] {
-          if (GameManager* gm = self.get()) --gm->pendingCredits_;
-          pay(last);
-        });
+        10, {}, end, 0.3f, 0.2f, [debt, single] { debt->Pay(single); }, [debt] { debt->PayRest(); });
     return;
   }
   const bool bonus = isBonusTime && isBonusTime();
   if (bonus && addValue >= 0) {
-    if (addValue > 0) GetJiliNum(_getJiLiNum + addValue);
+    if (addValue > 0) GetJiliNum(SafeSum::Add(_getJiLiNum, addValue));
     RisingText(LocMoney::MoneyFormatWithLogo(addValue), jiliTextParent ? jiliTextParent : moneyText, kGreen,
                textScale);
     Raise(M_EventID::ChangeMoney);
     return;
   }
   RisingText(LocMoney::MoneyFormatWithLogo(addValue), moneyText, kGreen, textScale);
-  PlayerDataManager::Money(PlayerDataManager::Money() + addValue);
+  PlayerDataManager::Money(SafeSum::Add<int64_t>(PlayerDataManager::Money(), addValue));
   Raise(M_EventID::ChangeMoney);
 }
 
@@ -724,7 +761,7 @@ void GameManager::AddBall(int32_t addValue, bool isShowEffect, const std::string
   const int32_t timesBefore = PlayerDataManager::TodayGetBallTimes();
   M_CoinParitcle* area = Flights();
   auto credit = [addValue](bool text) {
-    PlayerDataManager::Ball(PlayerDataManager::Ball() + addValue);
+    PlayerDataManager::Ball(SafeSum::Add(PlayerDataManager::Ball(), addValue));
     if (text)
       RisingText(std::to_string(addValue), HubAnchor(&UIManager::ballsNumTextParent),
                  platform::Color::white(), 1);
@@ -740,10 +777,11 @@ void GameManager::AddBall(int32_t addValue, bool isShowEffect, const std::string
     platform::Transform* targetTr = ballFlyTarget ? ballFlyTarget : HubAnchor(&UIManager::ballsNumTextParent);
     const platform::Vec3 target = ToFlightSpace(targetTr);
     platform::Ref<GameManager> self(this);
-    ++pendingCredits_;
-    auto finish = [self, credit, action](bool text) {
-      if (GameManager* gm = self.get()) --gm->pendingCredits_;
-      credit(text);
+    // A small flight credits without a text, a big one with it.
+    auto debt = Owe(addValue, [credit, big = addValue > kSmallBallFlight](int32_t) { credit(big); });
+    auto finish = [debt, action](bool) {
+      if (!debt->open) return;  // paid when the game quit
+      debt->PayRest();
       if (action) action();
     };
     if (addValue <= kSmallBallFlight) {
@@ -788,12 +826,12 @@ void GameManager::AddBall(int32_t addValue, bool isShowEffect, const std::string
                                     {"todayOnlineTime", PlayerDataManager::TodayOnlineTime()}});
     }
   }
-  PlayerDataManager::TodayGetBallTimes(timesBefore + 1);
+  PlayerDataManager::TodayGetBallTimes(SafeSum::Add(timesBefore, 1));
 }
 
 void GameManager::AddGoldWood(int32_t /*addValue*/) {
   if (PlayerDataManager::GoldWood() >= PlayerDataManager::MaxGoldWood()) return;
-  PlayerDataManager::GoldWood(PlayerDataManager::GoldWood() + 1);
+  PlayerDataManager::GoldWood(SafeSum::Add(PlayerDataManager::GoldWood(), 1));
   if (M_CoinParitcle* area = Flights())
     area->ObjFlyToTargetAni(EffType::Wood, 0, 0, ToFlightSpace(HubAnchor(&UIManager::transMoneyIcon)),
                             effectMoveSpeed, 0.2f, {}, {}, 1.0f);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "board/EffType.h"
 #include "board/GameViewType.h"
@@ -117,7 +118,9 @@ class GameManager : public platform::Behaviour {
   void UpdateExchangeTimes_Price() { todayMoneyExchangeBallTimes = 100; }
 
   // Flights started whose credits are still due.
-  int pendingCredits() const { return pendingCredits_; }
+  int pendingCredits() const;
+  // Credits every flight still owes at once (the game is quitting); their arrivals then pay nothing.
+  void SettleFlights();
 
   using ServerDateTime = Plonq::ServerDateTime;
 
@@ -261,7 +264,17 @@ class GameManager : public platform::Behaviour {
   int offlineChecksStarted_ = 0;
   std::set<GameViewType> refusalsLogged_;
   int32_t _getJiLiNum = 0;
-  int pendingCredits_ = 0;
+  // What one flight in the air still owes. Its arrivals pay it, in parts or whole; what is left when
+  // the game quits is paid by SettleFlights, and the debt then pays nothing more.
+  struct FlightDebt {
+    std::function<void(int32_t)> pay;  // credits an amount, with its text and event
+    int32_t remaining = 0;
+    bool open = true;
+    void Pay(int32_t part);
+    void PayRest();
+  };
+  std::shared_ptr<FlightDebt> Owe(int32_t amount, std::function<void(int32_t)> pay);
+  std::vector<std::shared_ptr<FlightDebt>> debts_;
 };
 
 }  // namespace Plonq

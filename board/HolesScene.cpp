@@ -97,7 +97,8 @@ SlotsController* BuildHole(Scene& scene, Transform* row, int index, const json& 
   const Vec2 tipOffset = V2(h, "tipOffset", {0, 1.3f});
   tips->transform().setLocalPosition({tipOffset.x, tipOffset.y, 0});
   // Several slots, so a new tip can pop while the last one fades; a free slot has x scale 0.
-  for (int i = 0; i < I(h, "tipSlots", 3); ++i) {
+  const int tipSlots = I(h, "tipSlots", 3, 0, kMaxCount);
+  for (int i = 0; i < tipSlots; ++i) {
     GameObject* slot = Sprite(scene, "Tip" + std::to_string(i), &tips->transform(), "white",
                               V2(h, "tipSize", {1.6f, 0.8f}), {0, 0}, order + 3);
     slot->transform().setLocalScale({0, 0, 1});

@@ -14,6 +14,7 @@
 #include "board/ObstacleManager.h"
 #include "board/PoolManager.h"
 #include "framework/core/Vanta.h"
+#include "helpers/math/SafeSum.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -34,6 +35,7 @@ namespace Plonq {
 namespace {
 
 using platform::Log;
+using Zorvy::Helper::SafeSum;
 
 constexpr float kCircleRadius = 0.3f;
 constexpr float kRainbowRadius = 0.5f;
@@ -230,12 +232,12 @@ void ObstacleController::Hit(const std::function<void()>& action) {
   }
   int32_t value = 1;
   if (obstacleType_ == ObstacleType::lightCoin)
-    value = 3 * CoinsPerHit();
+    value = SafeSum::Mul(3, CoinsPerHit());
   else if (obstacleType_ == ObstacleType::coin)
     value = CoinsPerHit();
   AddValue(value);
 
-  --hp;
+  hp = SafeSum::Add(hp, -1);
   if (hp != 0) return;
 
   if (obstacleType_ == ObstacleType::boom) {
@@ -303,7 +305,7 @@ void ObstacleController::AddValue(int32_t addValue) {
     case ObstacleType::coin:
       if (obstacleConfig.hp > 0)
         SetAlpha(sr.get(), static_cast<float>(hp) / static_cast<float>(obstacleConfig.hp));
-      if (gm) gm->AddCoin(addValue * twice, position());
+      if (gm) gm->AddCoin(SafeSum::Mul(addValue, twice), position());
       Sound(AUDIOTYPE::HitCoin);
       break;
     case ObstacleType::money:
@@ -312,7 +314,7 @@ void ObstacleController::AddValue(int32_t addValue) {
       break;
     case ObstacleType::lightCoin:
       if (platform::SpriteRenderer* s = sr.get()) SetAlpha(s, s->color().a * 0.7f);
-      if (gm) gm->AddCoin(addValue * twice, position());
+      if (gm) gm->AddCoin(SafeSum::Mul(addValue, twice), position());
       Sound(AUDIOTYPE::HitCoin);
       break;
     case ObstacleType::iceMoney: {
@@ -322,7 +324,7 @@ void ObstacleController::AddValue(int32_t addValue) {
       break;
     }
     case ObstacleType::bigMoney:
-      if (gm) gm->AddMoney(100 * addValue * twice, position());
+      if (gm) gm->AddMoney(SafeSum::Mul(100, SafeSum::Mul<int64_t>(addValue, twice)), position());
       Sound(AUDIOTYPE::HitMoney);
       break;
     default:
@@ -356,9 +358,9 @@ void ObstacleController::Kill(bool isReCreate) {
   if (obstacleType_ == ObstacleType::empty) return;
   int32_t value = 1;
   if (obstacleType_ == ObstacleType::coin)
-    value = hp * CoinsPerHit();
+    value = SafeSum::Mul(hp, CoinsPerHit());
   else if (obstacleType_ == ObstacleType::lightCoin)
-    value = hp * CoinsPerHit() * 10;
+    value = SafeSum::Mul(SafeSum::Mul<int64_t>(hp, CoinsPerHit()), 10);
   AddValue(value);
   temp = obstacleType_;
   hp = 0;

@@ -12,6 +12,7 @@
 #include "board/SlotMachineManager.h"
 #include "framework/res/BuiltinAssets.h"
 #include "helpers/math/M_Mathf.h"
+#include "helpers/math/SafeSum.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -562,7 +563,8 @@ void ObstacleManager::Update() {
   }
   if (adMoneyBornTime >= static_cast<float>(checkBigMoneyDt) && curAdMoneyItemCount == 0) PlaceBigBigMoney();
   if (curAdRainbowCount == 0 && PlayerDataManager::RainBowStepCount() >= 20) {
-    PlayerDataManager::RainBowStepCount(PlayerDataManager::RainBowStepCount() - 20);
+    PlayerDataManager::RainBowStepCount(
+        Zorvy::Helper::SafeSum::Add(PlayerDataManager::RainBowStepCount(), -20));
     GenRainBow();
   }
 }

@@ -15,6 +15,7 @@
 #include "board/MainGameUI.h"
 #include "board/ObstacleController.h"
 #include "helpers/math/M_Mathf.h"
+#include "helpers/math/SafeSum.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -60,7 +61,8 @@ void BallHoled(const std::string& rewardId, bool isSpecial,
 }
 
 void RaiseRefreshTimes() {
-  PlayerDataManager::TodayBottomHoleRefreshTimes(PlayerDataManager::TodayBottomHoleRefreshTimes() + 1);
+  PlayerDataManager::TodayBottomHoleRefreshTimes(
+      Zorvy::Helper::SafeSum::Add(PlayerDataManager::TodayBottomHoleRefreshTimes(), 1));
 }
 
 // A weighted draw over the rows of positive weight that `accept` takes: by chance first, then (when
@@ -220,7 +222,8 @@ void SlotsController::RandomType() {
     const SlotsProp s = mgr->NextSpecialProp();
     RaiseRefreshTimes();
     BallHoled("Special", true, SlotsTypeName(s.type));
-    PlayerDataManager::TodaySpecialHoleTriggerTimes(PlayerDataManager::TodaySpecialHoleTriggerTimes() + 1);
+    PlayerDataManager::TodaySpecialHoleTriggerTimes(
+        Zorvy::Helper::SafeSum::Add(PlayerDataManager::TodaySpecialHoleTriggerTimes(), 1));
     M_SDK::TaEventLog("specialHole", {{"specialHoleTimes", PlayerDataManager::TodaySpecialHoleTriggerTimes()},
                                       {"rewardType", SlotsTypeName(s.type)},
                                       {"triggerCoin", PlayerDataManager::Coin()},

@@ -7,6 +7,7 @@
 #include "framework/core/Vanta.h"
 #include "framework/game_cfg/SlotsCfg.h"
 #include "framework/res/BuiltinAssets.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 
 namespace Plonq {
@@ -144,7 +145,8 @@ SlotsPropTable LoadSlotsPropSpecialConfig() {
     return {};
   }
   json j = asset->json;
-  if (asset->type != platform::Asset::Type::Json) j = json::parse(asset->text, nullptr, false);
+  if (asset->type != platform::Asset::Type::Json)
+    j = platform::JsonText::Parse<json>(asset->text, "holes: special rewards");
   return ParseSlotsPropSpecialConfig(j);
 }
 

@@ -8,6 +8,7 @@
 
 #include "helpers/math/M_Mathf.h"
 #include "platform/engine/Context.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/prefs/PrefsStore.h"
@@ -201,7 +202,7 @@ std::string WriteTrack(const PlayerDataManager::ProcessTrackMap& map) {
   return Dump(j);
 }
 std::optional<PlayerDataManager::ProcessTrackMap> ReadTrack(const std::string& text) {
-  const Json j = Json::parse(text, nullptr, false);
+  const Json j = platform::JsonText::Parse<Json>(text, "player data");
   if (j.is_discarded() || !j.is_object()) return std::nullopt;
   PlayerDataManager::ProcessTrackMap map;
   for (const auto& [range, open] : j.items()) {
@@ -228,7 +229,7 @@ std::string WriteInts(const std::vector<int>& list) {
 }
 std::function<std::optional<std::vector<int>>(const std::string&)> ReadInts(size_t count) {
   return [count](const std::string& text) -> std::optional<std::vector<int>> {
-    const Json j = Json::parse(text, nullptr, false);
+    const Json j = platform::JsonText::Parse<Json>(text, "player data");
     if (j.is_discarded() || !j.is_array() || j.size() != count) return std::nullopt;
     std::vector<int> list;
     for (const auto& v : j) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonText.h"
+
 namespace Plonq {
 
 std::optional<ServerDateTime> ServerDateTime::FromJson(std::string_view body, std::string* why) {
@@ -10,7 +12,7 @@ std::optional<ServerDateTime> ServerDateTime::FromJson(std::string_view body, st
     if (why) *why = reason;
     return std::nullopt;
   };
-  const auto json = nlohmann::json::parse(body, nullptr, false);
+  const auto json = platform::JsonText::Parse(body, "time reply");
   if (json.is_discarded() || !json.is_object()) return fail("the reply is no JSON object");
   const auto it = json.find("time");
   if (it == json.end()) return fail("the reply has no \"time\"");

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Context.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
@@ -110,7 +111,7 @@ void AttributionStarter::D1RREvent() {
 }
 
 bool AttributionStarter::IsOrganic(const std::string& conversionJson) {
-  const auto data = nlohmann::json::parse(conversionJson, nullptr, /*allow_exceptions=*/false);
+  const auto data = platform::JsonText::Parse(conversionJson, "AttributionStarter: conversion data");
   if (!data.is_object()) return false;
   auto it = data.find("af_status");
   if (it == data.end()) return false;
@@ -178,7 +179,7 @@ void AttributionStarter::PostUrl(const std::string& url, const std::string& post
       return;
     }
     if (isGetID) {
-      const auto reply = nlohmann::json::parse(r.body, nullptr, false);
+      const auto reply = platform::JsonText::Parse(r.body, "AttributionStarter: identity reply");
       const bool usable = reply.is_object() && reply.contains("customer_user_id") &&
                           reply["customer_user_id"].is_string() && reply.contains("metadata_id") &&
                           reply["metadata_id"].is_string();

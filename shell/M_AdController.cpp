@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "helpers/math/SafeSum.h"
 #include "platform/engine/Context.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -242,9 +243,9 @@ void M_AdController::OnRewardAdError(const std::string& from) {
 
 void M_AdController::RewardedVideoAdRewardedEvent(const std::string& label, int amount) {
   hasAdReward = true;
-  PlayerDataManager::DailyAdCount(PlayerDataManager::DailyAdCount() + 1);
+  PlayerDataManager::DailyAdCount(Zorvy::Helper::SafeSum::Add(PlayerDataManager::DailyAdCount(), 1));
   lastAdTime = static_cast<float>(platform::Time::time());
-  PlayerDataManager::TixianAdCount(PlayerDataManager::TixianAdCount() + 1);
+  PlayerDataManager::TixianAdCount(Zorvy::Helper::SafeSum::Add(PlayerDataManager::TixianAdCount(), 1));
   M_SDK::EventLog("RV", "ad click", "user");
   Log::Error("M_AdController: attribution event RV");
   Log::Info("M_AdController: reward received, label=" + label + ", amount=" + std::to_string(amount));

@@ -22,6 +22,7 @@
 #include "board/PoolManager.h"
 #include "framework/core/Vanta.h"
 #include "helpers/event/M_EventManager.h"
+#include "helpers/math/SafeSum.h"
 #include "helpers/zell/Pool.h"
 #include "minigames/lottery/BlColorBallGameUI.h"
 #include "minigames/lottery/PowerBallUI.h"
@@ -522,7 +523,8 @@ void UIManager::ShowSmallCashOutTip() {
   });
   seq.SetTarget(this);
 
-  PlayerDataManager::ShowSmallCashOutTip(PlayerDataManager::ShowSmallCashOutTip() + 1);
+  PlayerDataManager::ShowSmallCashOutTip(
+      Zorvy::Helper::SafeSum::Add(PlayerDataManager::ShowSmallCashOutTip(), 1));
 }
 
 void UIManager::ScrapingTips(int value) {

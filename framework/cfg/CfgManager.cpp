@@ -1,6 +1,7 @@
 #include "framework/cfg/CfgManager.h"
 
 #include "framework/core/Vanta.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 
 namespace Corlane::Cfg {
@@ -36,7 +37,7 @@ std::optional<JsonFields::Json> CfgManager::LoadTableAsset(const std::string& na
     platform::Log::Error("No Language Cfg Asset of " + fullName);
     return std::nullopt;
   }
-  auto json = JsonFields::Json::parse(asset->text, nullptr, false);
+  auto json = platform::JsonText::Parse<JsonFields::Json>(asset->text, "tables: " + path);
   if (json.is_discarded() || !json.is_object()) {
     platform::Log::Error("tables: " + path + " is not a JSON object");
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "framework/core/SettingsBase.h"
 
 #include "framework/res/BuiltinAssets.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 
 namespace Corlane {
@@ -8,7 +9,7 @@ namespace Corlane {
 std::optional<JsonFields::Json> SettingsBase::LoadJson(const std::string& path) {
   auto asset = Res::BuiltinAssets::Load(path);
   if (!asset) return std::nullopt;
-  auto json = JsonFields::Json::parse(asset->text, nullptr, false);
+  auto json = platform::JsonText::Parse<JsonFields::Json>(asset->text, "settings: " + path);
   if (json.is_discarded() || !json.is_object()) {
     platform::Log::Error("settings: " + path + " is not a JSON object");
     return std::nullopt;

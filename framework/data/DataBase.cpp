@@ -5,6 +5,7 @@
 #include "framework/utils/SecurityUtils.h"
 #include "framework/utils/TypeName.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/files/Files.h"
 
@@ -17,6 +18,26 @@ namespace {
 std::shared_ptr<DataSettings>& Cache() {
   static std::shared_ptr<DataSettings> settings;
   return settings;
+}
+
+// Set once the unusable key has been reported for the cached settings.
+bool& KeyReported() {
+  static bool reported = false;
+  return reported;
+}
+
+// Encryption on with a key AES cannot take is a configuration error, not damage: without this check
+// every good save would fail to decrypt, be moved aside as unreadable, and every later save fail.
+// Reported once; records keep their defaults and their files are left as they are.
+bool KeyUsable(const DataSettings& settings) {
+  if (!settings.isAesCrypted || SecurityUtils::ValidAesKey(settings.aesCryptKey)) return true;
+  if (!KeyReported()) {
+    KeyReported() = true;
+    Log::Error(std::string("saved data: configuration error: the \"aesCryptKey\" of DataSettings is ") +
+               (settings.aesCryptKey.empty() ? "missing" : "not 16, 24 or 32 bytes long") +
+               "; saved records are neither read nor written, their files are left as they are");
+  }
+  return false;
 }
 }  // namespace
 
@@ -34,7 +55,10 @@ std::shared_ptr<DataSettings> DataBase::Settings() {
   return cache;
 }
 
-void DataBase::ResetSettings() { Cache().reset(); }
+void DataBase::ResetSettings() {
+  Cache().reset();
+  KeyReported() = false;
+}
 
 std::string DataBase::DirectoryPath() const {
   auto settings = Settings();
@@ -50,7 +74,7 @@ std::string DataBase::FilePath() const {
 }
 
 bool DataBase::ReadJson(const std::string& text, std::string& error) {
-  auto json = JsonFields::Json::parse(text, nullptr, false);
+  auto json = platform::JsonText::Parse<JsonFields::Json>(text, "saved data: " + DataPath());
   if (json.is_discarded()) {
     error = "not valid JSON";
     return false;
@@ -64,6 +88,10 @@ void DataBase::LoadData() {
   const std::string dir = DirectoryPath();
   if (!settings || dir.empty()) {
     if (settings) Log::Error("saved data: no persistent data folder; " + DataPath() + " keeps its defaults");
+    OnLoad();
+    return;
+  }
+  if (!KeyUsable(*settings)) {
     OnLoad();
     return;
   }
@@ -95,8 +123,9 @@ void DataBase::LoadData() {
     std::string error;
     if (!ReadJson(text, error)) {
       Log::Warning("直接解析失败，清档:" + error);
-      // Keep the unreadable file for inspection before any save writes the defaults over it.
-      const fs::path bad = file.string() + ".bad";
+      // Keep the unreadable file for inspection before any save writes the defaults over it; earlier
+      // damaged copies stay too.
+      const fs::path bad = Files::DamagedCopyPath(file);
       if (Files::Move(file, bad))
         Log::Warning("saved data: " + DataPath() + " could not be read; moved aside to " +
                      bad.filename().string() + ", defaults in use");
@@ -125,6 +154,7 @@ bool DataBase::Save() {
     Log::Error("saved data: " + DataPath() + " not saved: no data settings or persistent data folder");
     return false;
   }
+  if (!KeyUsable(*settings)) return false;
   const std::string text = CreateSaveString();
   if (text.empty()) return false;  // the JSON of an object is never empty; sealing failed and was logged
   if (!Files::MakeDirs(dir)) return false;

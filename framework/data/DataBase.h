@@ -13,8 +13,10 @@ namespace Corlane::Data {
 // data settings ask for it. A subclass lists its serialized fields in declaration order:
 //   void Fields(Corlane::JsonFields& f) override { f("time", time); f("isStart", isStart); }
 // Loading never fails: a missing, empty or unreadable file leaves the constructed defaults (an
-// unreadable one is first moved aside to "<file>.bad"). Saving replaces the file atomically, so a
-// crash in the middle leaves the previous file whole.
+// unreadable one, JSON nested too deep included, is first moved aside to "<file>.bad-<time>", every
+// such copy kept). Saving replaces the file atomically, so a crash in the middle leaves the previous
+// file whole. With encryption on and no usable key, nothing is read or written (a configuration
+// error, logged once) and the files stay as they are.
 class DataBase {
  public:
   DataBase() = default;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/files/Files.h"
 #include "platform/resources/Resources.h"
@@ -21,7 +22,7 @@ BuiltinAssets::AssetPtr Build(const fs::path& file, std::string address) {
   asset->text = std::move(*text);
   if (file.extension() == ".json") {
     asset->type = platform::Asset::Type::Json;
-    asset->json = nlohmann::json::parse(asset->text, nullptr, false);
+    asset->json = platform::JsonText::Parse(asset->text, file.string());
     if (asset->json.is_discarded()) {
       platform::Log::Error("resources: not valid JSON: " + file.string());
       return nullptr;

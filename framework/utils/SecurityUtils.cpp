@@ -10,9 +10,9 @@
 namespace Corlane {
 using platform::Crypto;
 
-namespace {
-bool ValidAesKey(std::string_view key) { return key.size() == 16 || key.size() == 24 || key.size() == 32; }
-}  // namespace
+bool SecurityUtils::ValidAesKey(std::string_view key) {
+  return key.size() == 16 || key.size() == 24 || key.size() == 32;
+}
 
 std::optional<std::string> SecurityUtils::AesEncrypt(std::string_view str, std::string_view key) {
   if (str.empty()) return std::string();

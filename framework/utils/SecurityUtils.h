@@ -11,6 +11,8 @@ class SecurityUtils {
  public:
   // AES-ECB with PKCS7 padding under the UTF-8 bytes of `key`, as standard Base64. The empty text
   // gives the empty text without looking at the key.
+  // A key AES takes: 16, 24 or 32 bytes.
+  static bool ValidAesKey(std::string_view key);
   static std::optional<std::string> AesEncrypt(std::string_view str, std::string_view key);
   static std::optional<std::string> AesDecrypt(std::string_view str, std::string_view key);
   // 32 lower-case hex digits of the MD5 of the text.

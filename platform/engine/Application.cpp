@@ -3,8 +3,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 
 namespace platform {
@@ -25,7 +27,8 @@ bool Application::LoadSettings(const std::string& jsonPath) {
     Log::Error("application settings not found: " + jsonPath);
     return false;
   }
-  auto j = nlohmann::json::parse(in, nullptr, false);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto j = JsonText::Parse(text, jsonPath);
   if (j.is_discarded() || !j.is_object()) {
     Log::Error("application settings are not a JSON object: " + jsonPath);
     return false;

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 #include "platform/engine/Log.h"
@@ -185,6 +187,26 @@ bool Files::Move(const fs::path& from, const fs::path& to) {
     return false;
   }
   return Remove(from);
+}
+
+fs::path Files::DamagedCopyPath(const fs::path& file, const std::vector<std::string>& sideSuffixes) {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  const std::string base = file.string() + ".bad-" + stamp;
+  const auto taken = [&sideSuffixes](const std::string& name) {
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(name, error))) return true;
+    return std::any_of(sideSuffixes.begin(), sideSuffixes.end(), [&](const std::string& suffix) {
+      std::error_code e;
+      return fs::exists(fs::symlink_status(name + suffix, e));
+    });
+  };
+  std::string name = base;
+  for (int n = 2; taken(name); ++n) name = base + "-" + std::to_string(n);
+  return name;
 }
 
 std::optional<std::vector<std::string>> Files::ListDir(const fs::path& folder) {

@@ -24,6 +24,11 @@ class Files {
   static bool Move(const std::filesystem::path& from, const std::filesystem::path& to);
   // Names of the entries of a folder (not "." or ".."), sorted.
   static std::optional<std::vector<std::string>> ListDir(const std::filesystem::path& folder);
+  // A free name beside `file` for keeping a damaged copy of it: "<file>.bad-YYYYMMDD-HHMMSS" (UTC), with
+  // "-2", "-3"... added when that name is taken, so every damaged copy is kept, not only the last.
+  // A name is taken when it, or it followed by one of `sideSuffixes`, exists.
+  static std::filesystem::path DamagedCopyPath(const std::filesystem::path& file,
+                                               const std::vector<std::string>& sideSuffixes = {});
   // Creates the folder and its missing parents; true when it exists as a folder afterwards.
   static bool MakeDirs(const std::filesystem::path& folder);
 };

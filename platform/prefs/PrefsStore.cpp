@@ -11,8 +11,10 @@
 #include <unordered_map>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/files/Files.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -65,6 +67,7 @@ struct PrefsStore::Impl {
   // Memory holds changes the disk has not got, because a write failed.
   bool dirty = false;
   bool inMemory = false;
+  int failedInARow = 0;
 
   ~Impl() { Close(); }
 
@@ -183,7 +186,9 @@ struct PrefsStore::Impl {
       rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
       if (rc != SQLITE_OK) return Fail("cannot prepare", rc, true);
     }
-    return Load();
+    const OpenOutcome loaded = Load();
+    if (loaded != OpenOutcome::Ok || inMemory) return loaded;
+    return ProbeWrite();
   }
 
   OpenOutcome Load() {
@@ -264,6 +269,7 @@ struct PrefsStore::Impl {
     }
     const int rc = WriteRow(key, it->second);
     if (rc != SQLITE_DONE) return Failed("cannot store '" + std::string(key) + "'", rc);
+    Succeeded();
     return true;
   }
 
@@ -275,6 +281,7 @@ struct PrefsStore::Impl {
     BindText(remove, 1, key);
     const int rc = Step(remove);
     if (rc != SQLITE_DONE) return Failed("cannot delete '" + std::string(key) + "'", rc);
+    Succeeded();
     return true;
   }
 
@@ -282,13 +289,39 @@ struct PrefsStore::Impl {
     values.clear();
     const int rc = Step(clear);
     if (rc != SQLITE_DONE) return Failed("cannot delete all", rc);
+    Succeeded();
     return true;
   }
 
+  // A disk that refuses one write refuses the next hundred too: the first failure of a run is logged,
+  // the rest are counted and summed up when a write goes through again.
   bool Failed(std::string_view what, int rc) {
-    LogSqlite(what, rc);
+    if (failedInARow++ == 0) {
+      LogSqlite(what, rc);
+      Log::Warning("prefs: " + name + ": further failed writes are not logged until one succeeds");
+    }
     dirty = true;
     return false;
+  }
+
+  void Succeeded() {
+    if (failedInARow > 1)
+      Log::Info("prefs: " + name + ": writes go through again after " + std::to_string(failedInARow) +
+                " failed ones");
+    failedInARow = 0;
+  }
+
+  // A real committed write, so a store that opens but cannot be written (a read-only file or folder,
+  // a header that only reads) is found at start and not after a run whose progress was lost.
+  OpenOutcome ProbeWrite() {
+    std::string version;
+    int rc = QueryText("PRAGMA user_version", &version);
+    if (rc != SQLITE_OK) return Fail("cannot read the header", rc, true);
+    // Writing the same value back still rewrites the header page through the log.
+    const std::string sql = "PRAGMA user_version = " + (version.empty() ? std::string("0") : version);
+    rc = Exec(sql.c_str());
+    if (rc != SQLITE_OK) return Fail("cannot write", rc);
+    return OpenOutcome::Ok;
   }
 
   // Writes what a failed write left behind, then syncs the log to the disk and folds it into the
@@ -321,21 +354,25 @@ struct PrefsStore::Impl {
       return false;
     }
     dirty = false;
+    Succeeded();
     return true;
   }
 };
 
 namespace {
 
-// Moves a damaged database and its side files out of the way; the old content stays for inspection.
+const std::vector<std::string> kSideSuffixes = {"-wal", "-shm", "-journal"};
+
+// Moves a damaged database and its side files out of the way under a name of their own (earlier
+// damaged copies stay too); the old content stays for inspection or repair.
 bool MoveAside(const fs::path& path) {
   bool ok = true;
+  const std::string copy = Files::DamagedCopyPath(path, kSideSuffixes).string();
+  Log::Error("prefs: the damaged copy is kept as " + copy);
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
     const fs::path from = path.string() + suffix;
-    const fs::path to = path.string() + ".bad" + suffix;
+    const fs::path to = copy + suffix;
     std::error_code error;
-    // A side file left from an earlier bad copy must not be paired with this one.
-    fs::remove(to, error);
     if (!fs::exists(fs::symlink_status(from, error))) continue;
     fs::rename(from, to, error);
     if (error) {
@@ -344,6 +381,17 @@ bool MoveAside(const fs::path& path) {
     }
   }
   return ok;
+}
+
+// An empty database file next to a write-ahead log that holds data: the file was truncated over a
+// save. Opened as it is, SQLite would see a new database and delete the log, and the save with it.
+bool EmptyOverALog(const fs::path& path) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error) || fs::file_size(path, error) != 0 || error) return false;
+  const fs::path log = path.string() + "-wal";
+  if (!fs::is_regular_file(log, error) || fs::file_size(log, error) == 0 || error) return false;
+  Log::Warning("prefs: " + path.string() + " is empty but its write-ahead log holds data");
+  return true;
 }
 
 }  // namespace
@@ -360,9 +408,9 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& path) {
       return nullptr;
     }
   }
-  OpenOutcome outcome = impl->OpenAt(impl->name, false);
+  OpenOutcome outcome = EmptyOverALog(path) ? OpenOutcome::BadFile : impl->OpenAt(impl->name, false);
   if (outcome == OpenOutcome::BadFile) {
-    Log::Error("prefs: " + impl->name + " is damaged; moving it to .bad and starting empty");
+    Log::Error("prefs: " + impl->name + " is damaged; moving it aside and starting empty");
     if (!MoveAside(path)) return nullptr;
     outcome = impl->OpenAt(impl->name, false);
   }

@@ -17,9 +17,11 @@ namespace platform {
 // from one thread.
 class PrefsStore {
  public:
-  // Opens or creates the store at `path`, creating missing parent folders. A file that is not a sound
-  // database is moved aside to `path` + ".bad" and the store starts empty. Nullptr (with the reason
-  // logged) when no store can be opened there, e.g. the file is locked or the folder unusable.
+  // Opens or creates the store at `path`, creating missing parent folders, and makes one real write to
+  // be sure it can be written. A file that is not a sound database (or an empty one over a write-ahead
+  // log that holds data) is moved aside, with its side files, to a damaged-copy name of its own
+  // (Files::DamagedCopyPath) and the store starts empty. Nullptr (with the reason logged) when no
+  // writable store can be had there: the file is locked, read-only, or the folder unusable.
   static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& path);
   // A store that lives in memory only; for tests and as a fallback when Open fails. Open(":memory:")
   // gives the same.

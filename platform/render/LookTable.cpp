@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 
 namespace platform {
@@ -176,7 +177,7 @@ bool LookTable::LoadFile(const std::string& path) {
 
 bool LookTable::LoadJson(std::string_view text, const std::string& origin) {
   loaded_ = true;
-  json j = json::parse(text.begin(), text.end(), nullptr, false);
+  json j = JsonText::Parse<json>(text, origin);
   if (j.is_discarded() || !j.is_object()) {
     Log::Error(origin + ": sprite looks are not a JSON object");
     return false;

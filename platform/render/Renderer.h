@@ -29,6 +29,9 @@ class Renderer : public EngineSystem {
   // Writes a PNG of the current frame (rendering it if this renderer does not
   // draw per frame). False, with a log, on failure.
   virtual bool SaveScreenshot(const std::string& pngPath) = 0;
+  // Tells the player about an error that ends the game, in a dialog over the window, and waits for it
+  // to be closed. Nothing without a window (the caller also writes it to standard error).
+  virtual void ShowError(const std::string& /*title*/, const std::string& /*text*/) {}
 
   // True when a display can be opened (DISPLAY or WAYLAND_DISPLAY set and
   // the video driver starts).

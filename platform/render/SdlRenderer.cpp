@@ -252,6 +252,14 @@ void SdlRenderer::Render(Engine&) {
   SDL_RenderPresent(renderer_);
 }
 
+void SdlRenderer::ShowError(const std::string& title, const std::string& text) {
+  if (!window_) return;
+  // Over the window when its driver can; otherwise a dialog of its own.
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_) == 0) return;
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0)
+    Log::Warning(std::string("the error dialog could not be shown: ") + SDL_GetError());
+}
+
 bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
   if (!renderer_) {
     Log::Error("screenshot: no window is open");

@@ -26,6 +26,7 @@ class SdlRenderer : public Renderer {
 
   bool Open(const RenderOptions& options) override;
   bool windowed() const override { return window_ != nullptr; }
+  void ShowError(const std::string& title, const std::string& text) override;
   bool closeRequested() const override { return closeRequested_; }
   bool SaveScreenshot(const std::string& pngPath) override;
   void PollEvents(Engine& engine) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/resources/Resources.h"
@@ -116,7 +117,7 @@ AssetStore::Handle AssetStore::Build(const std::string& address, Engine& engine)
   }
   asset->text = std::move(*text);
   if (e.type == Asset::Type::Json || e.type == Asset::Type::Atlas) {
-    asset->json = nlohmann::json::parse(asset->text, nullptr, false);
+    asset->json = JsonText::Parse(asset->text, "assets: " + address);
     if (asset->json.is_discarded()) {
       Log::Error("assets: " + address + " is not valid JSON");
       return nullptr;

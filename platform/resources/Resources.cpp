@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/files/Files.h"
 
@@ -56,7 +57,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
   auto text = LoadText(path);
   if (!text) return std::nullopt;
-  auto j = nlohmann::json::parse(*text, nullptr, false);
+  auto j = JsonText::Parse(*text, path);
   if (j.is_discarded()) {
     Log::Error("resources: not valid JSON: " + std::string(path));
     return std::nullopt;

@@ -23,8 +23,8 @@ AdNetwork::Settings AdNetwork::Settings::FromJson(const nlohmann::json& ads) {
   s.loadDelaySeconds = std::max(0.0, JsonRead::Number(ads, "loadDelaySeconds", s.loadDelaySeconds));
   s.showSeconds = std::max(0.0, JsonRead::Number(ads, "showSeconds", s.showSeconds));
   s.fillRate = std::clamp(JsonRead::Number(ads, "fillRate", s.fillRate), 0.0, 1.0);
-  s.noFillErrorCode = static_cast<int>(JsonRead::Number(ads, "noFillErrorCode", s.noFillErrorCode));
-  s.displayErrorCode = static_cast<int>(JsonRead::Number(ads, "displayErrorCode", s.displayErrorCode));
+  s.noFillErrorCode = static_cast<int>(JsonRead::Int(ads, "noFillErrorCode", s.noFillErrorCode));
+  s.displayErrorCode = static_cast<int>(JsonRead::Int(ads, "displayErrorCode", s.displayErrorCode));
   return s;
 }
 

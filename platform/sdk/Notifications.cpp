@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/files/Files.h"
 #include "platform/resources/JsonRead.h"
@@ -25,7 +27,7 @@ Notifications::Notifications(const std::string& dataFolder) {
 void Notifications::LoadFile() {
   auto text = Files::ReadFile(path_);
   if (!text) return;  // nothing scheduled yet
-  auto j = nlohmann::json::parse(*text, nullptr, false);
+  auto j = JsonText::Parse(*text, path_);
   if (j.is_discarded() || !j.is_array()) {
     // Kept aside rather than overwritten by the next Send.
     const std::string aside = path_ + ".corrupt";
@@ -35,7 +37,8 @@ void Notifications::LoadFile() {
   }
   for (const auto& e : j) {
     Notification n;
-    n.id = static_cast<int64_t>(JsonRead::Number(e, "id", 0));
+    n.id =
+        JsonRead::Int(e, "id", 0, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
     n.title = JsonRead::String(e, "title");
     n.text = JsonRead::String(e, "text");
     n.fireTime = JsonRead::Number(e, "fireTime", 0);

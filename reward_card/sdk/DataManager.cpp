@@ -8,6 +8,7 @@
 
 #include "helpers/crypto/DrevikCryptography.h"
 #include "platform/engine/Context.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "reward_card/sdk/LogSdk.h"
@@ -179,7 +180,7 @@ std::string DataManager::DailyDataMapToJson(const DailyDataMap& map) {
 
 DailyDataMap DataManager::DailyDataMapFromJson(std::string_view text) {
   DailyDataMap map;
-  auto j = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false);
+  auto j = platform::JsonText::Parse<nlohmann::ordered_json>(text, "DataManager: saved day records");
   if (j.is_discarded() || !j.is_object()) {
     platform::Log::Warning("DataManager: the saved day records do not read; they count as none");
     return map;

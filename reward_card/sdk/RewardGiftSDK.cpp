@@ -11,6 +11,7 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Context.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
@@ -374,7 +375,7 @@ platform::Routine RewardGiftSDK::SyncGetNaturalSwitchStatus() {
   }
   const std::string text = DecryptString(reply->body);
   LogSdk::Log("RewardGiftSDK: switch reply " + text);
-  auto map = nlohmann::json::parse(text, nullptr, false);
+  auto map = platform::JsonText::Parse(text, "RewardGiftSDK: switch reply");
   if (map.is_discarded() || !map.is_object()) {
     platform::Log::Warning("RewardGiftSDK: the switch reply does not read; the switch stays as it is");
     co_return;

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/engine/JsonText.h"
+
 namespace Quenbrook::Sdk::Gift {
 namespace wire {
 namespace {
@@ -40,7 +42,7 @@ Json Parse(std::string_view text) {
                            text.back() == '\r' || text.back() == '\t')) {
     text.remove_suffix(1);
   }
-  return Json::parse(text.begin(), text.end(), nullptr, false);
+  return platform::JsonText::Parse<Json>(text, "reward SDK reply");
 }
 
 std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }

@@ -12,6 +12,7 @@
 #include "TempWorld.h"
 #include "framework/core/Vanta.h"
 #include "framework/data/DataBase.h"
+#include "tests/support/DamagedCopies.h"
 #include "tests/support/LogCapture.h"
 
 namespace fwcrash {
@@ -74,7 +75,7 @@ TEST(SavedDataCrash, AKilledWriterLeavesTheOldOrTheNewRecord) {
     EXPECT_EQ(log.Count("解密失败"), 0) << "round " << round;
     EXPECT_GE(loaded->serial, lastSeen) << "round " << round;
     EXPECT_EQ(loaded->check, Journal::Expected(loaded->serial, loaded->payload)) << "round " << round;
-    EXPECT_FALSE(fs::exists(world.data() / "GameSaveData" / "Journal.bad"));
+    EXPECT_TRUE(plonq::test::DamagedCopies(world.data() / "GameSaveData" / "Journal").empty());
     lastSeen = loaded->serial;
   }
   EXPECT_GT(lastSeen, 0);  // the writers got somewhere

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "framework/data/DataBase.h"
 #include "framework/utils/SecurityUtils.h"
 #include "platform/crypto/Crypto.h"
+#include "tests/support/DamagedCopies.h"
 #include "tests/support/LogCapture.h"
 
 namespace fwdata {
@@ -132,7 +134,7 @@ TEST_F(SavedData, APlainJsonFileStillLoadsWhileEncryptionIsOn) {
   EXPECT_EQ(record->time, "2021-06-01");
   EXPECT_TRUE(record->isStart);
   EXPECT_EQ(record->shown, 3);  // a member the file lacks keeps its default
-  EXPECT_FALSE(fs::exists(File("RatingRecord.bad")));
+  EXPECT_TRUE(plonq::test::DamagedCopies(File("RatingRecord")).empty());
 }
 
 TEST_F(SavedData, AnUnreadableFileIsMovedAsideAndTheDefaultsStay) {
@@ -148,17 +150,84 @@ TEST_F(SavedData, AnUnreadableFileIsMovedAsideAndTheDefaultsStay) {
     EXPECT_EQ(log.Count(Level::Warning, "moved aside to RatingRecord.bad"), 1) << text;
     EXPECT_EQ(record->time, "") << text;
     EXPECT_EQ(record->shown, 3) << text;
-    // One bad copy is kept: the latest.
-    EXPECT_EQ(Read(File("RatingRecord.bad")), text);
     EXPECT_FALSE(fs::exists(File("RatingRecord")));
     for (const auto& line : log.lines()) EXPECT_EQ(line.text.find("test-key-16bytes"), std::string::npos);
   }
-  // The next save writes a fresh file and leaves the bad copy alone.
+  // Every bad copy is kept, not only the last.
+  const auto kept = [this] {
+    std::vector<std::string> texts;
+    for (const fs::path& copy : plonq::test::DamagedCopies(File("RatingRecord"))) texts.push_back(Read(copy));
+    std::sort(texts.begin(), texts.end());
+    return texts;
+  };
+  std::vector<std::string> expected = garbage;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(kept(), expected);
+  // The next save writes a fresh file and leaves the bad copies alone.
   auto record = Vanta::LoadData<RatingRecord>();
   record->time = "2022-01-01";
   ASSERT_TRUE(record->Save());
   EXPECT_EQ(Vanta::LoadData<RatingRecord>()->time, "2022-01-01");
-  EXPECT_EQ(Read(File("RatingRecord.bad")), R"({"time": 12})");
+  EXPECT_EQ(kept(), expected);
+}
+
+// Copying or writing a parsed value recurses once per level; 200 KB of nested arrays overflowed the
+// stack before the file could be moved aside, so the game crashed again on every start.
+TEST_F(SavedData, ADeeplyNestedFileIsRefusedAndMovedAsideLikeAnyUnreadableSave) {
+  for (const bool encrypted : {false, true}) {
+    SCOPED_TRACE(encrypted ? "encrypted" : "plain");
+    world.WriteDataSettings(encrypted);
+    Corlane::Data::DataBase::ResetSettings();
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string nested = R"({"rows":)" + deep + R"(,"rate":1.5})";
+    const std::string text =
+        encrypted ? *Corlane::SecurityUtils::AesEncrypt(nested, "test-key-16bytes") : nested;
+    Write(File("Ledger"), text);
+    LogCapture log;
+    auto record = Vanta::LoadData<LedgerRecord>();
+    EXPECT_EQ(log.Count(Level::Warning, "nested deeper than 64 levels"), 1);
+    EXPECT_EQ(log.Count(Level::Warning, "直接解析失败，清档:"), 1);
+    EXPECT_TRUE(record->rows.empty());
+    EXPECT_EQ(record->rate, 0.1f);
+    EXPECT_FALSE(fs::exists(File("Ledger")));
+    const auto copies = plonq::test::DamagedCopies(File("Ledger"));
+    ASSERT_FALSE(copies.empty());
+    EXPECT_TRUE(Read(copies.back()) == text || Read(copies.front()) == text);
+    for (const fs::path& copy : copies) fs::remove(copy);
+  }
+  // Nesting the game's own records use still loads.
+  world.WriteDataSettings(false);
+  Corlane::Data::DataBase::ResetSettings();
+  Write(File("Ledger"), R"({"rows":[{"id":1,"money":2,"label":"ok"}],"marks":[3]})");
+  EXPECT_EQ(Vanta::LoadData<LedgerRecord>()->rows.size(), 1u);
+}
+
+// A missing or unusable save key is a mistake in the settings, not damage: good saves stay where they
+// are, untouched, and nothing is written over them, with one clear line in the log.
+TEST_F(SavedData, AMissingOrInvalidKeyIsAConfigurationErrorThatLeavesTheFiles) {
+  auto good = Vanta::LoadData<RatingRecord>();
+  good->time = "2021-06-01";
+  ASSERT_TRUE(good->Save());
+  const std::string saved = Read(File("RatingRecord"));
+  for (const std::string& key : std::vector<std::string>{"", "short", std::string(20, 'k')}) {
+    SCOPED_TRACE("key '" + key + "'");
+    world.WriteDataSettings(true, key);
+    Corlane::Data::DataBase::ResetSettings();
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+      auto record = Vanta::LoadData<RatingRecord>();
+      EXPECT_EQ(record->time, "") << "defaults";
+      record->time = "2030-01-01";
+      EXPECT_FALSE(record->Save());
+    }
+    EXPECT_EQ(log.Count(Level::Error, "configuration error: the \"aesCryptKey\""), 1);
+    EXPECT_EQ(log.Count(Level::Warning, "直接解析失败"), 0);
+    EXPECT_EQ(Read(File("RatingRecord")), saved);
+    EXPECT_TRUE(plonq::test::DamagedCopies(File("RatingRecord")).empty());
+  }
+  world.WriteDataSettings(true);
+  Corlane::Data::DataBase::ResetSettings();
+  EXPECT_EQ(Vanta::LoadData<RatingRecord>()->time, "2021-06-01") << "the right key reads the save again";
 }
 
 TEST_F(SavedData, AWrongMemberRejectsTheWholeFile) {
@@ -193,12 +262,12 @@ TEST_F(SavedData, WithoutDataSettingsNothingIsReadOrWritten) {
 
 TEST_F(SavedData, AnUnusableKeyNeverWritesPlainText) {
   world.WriteDataSettings(true, "short");
+  LogCapture log;
   auto record = Vanta::LoadData<RatingRecord>();
   record->time = "secret-ish";
-  LogCapture log;
   EXPECT_FALSE(record->Save());
-  EXPECT_EQ(fs::file_size(File("RatingRecord")), 0u);
-  EXPECT_EQ(log.Count(Level::Error, "cannot be encrypted"), 1);
+  EXPECT_FALSE(fs::exists(File("RatingRecord")));
+  EXPECT_EQ(log.Count(Level::Error, "configuration error"), 1);
 }
 
 TEST_F(SavedData, TheShippedKeyReadsExistingFiles) {

@@ -115,6 +115,9 @@ TEST(ServerDateTimeReply, ReadsOnlyARealTime) {
       EXPECT_FALSE(why.empty());
     }
   }
+  // A hostile reply of nested arrays is refused before anything copies it.
+  const std::string deep = R"({"time": 1804636800, "x": )" + std::string(300000, '[') + "}";
+  EXPECT_FALSE(Plonq::ServerDateTime::FromJson(deep));
 }
 
 }  // namespace

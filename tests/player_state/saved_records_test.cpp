@@ -20,6 +20,7 @@
 #include "player_state/records/GameData.h"
 #include "player_state/records/NiuDanData.h"
 #include "player_state/records/PingFenData.h"
+#include "tests/support/DamagedCopies.h"
 #include "tests/support/Harness.h"
 
 namespace pstest {
@@ -215,13 +216,15 @@ TEST_F(SavedRecords, AnUnreadableFileIsKeptAsideWhileTheDefaultsAreWritten) {
   auto rating = Vanta::LoadData<PingFenData>();
   EXPECT_EQ(rating->Time.Value(), "");
   EXPECT_FALSE(rating->IsStart.Value());
-  std::ifstream bad(folder / "PingFenData.bad");
+  const auto copies = plonq::test::DamagedCopies(folder / "PingFenData");
+  ASSERT_EQ(copies.size(), 1u);
+  std::ifstream bad(copies[0]);
   std::stringstream s;
   s << bad.rdbuf();
   EXPECT_EQ(s.str(), "this is no saved record");
   rating->IsStart.SetValue(true);
   EXPECT_TRUE(Vanta::LoadData<PingFenData>()->IsStart.Value());
-  EXPECT_TRUE(fs::exists(folder / "PingFenData.bad"));
+  EXPECT_EQ(plonq::test::DamagedCopies(folder / "PingFenData"), copies);
 }
 
 TEST_F(SavedRecords, TheFruitListIsBuiltOnceWithOneFruitThatCanNeverBeDrawn) {

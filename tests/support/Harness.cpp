@@ -77,6 +77,11 @@ platform::Vec2 Harness::WorldToScreen(platform::Vec2 world) const {
   return world;
 }
 
+void Harness::RestartAfterKill() {
+  session_->Abandon();
+  Restart();
+}
+
 void Harness::Restart() {
   // Time that passed while the game was closed counts too.
   double epochNow = platform::Time::Now() + pendingReal_;

@@ -59,6 +59,8 @@ class Harness {
   // Ends this run (quit notifications) and starts the game again on the
   // same data folder, as a player reopening the app.
   void Restart();
+  // The same after the game was killed: no quit notifications reach it.
+  void RestartAfterKill();
 
   std::optional<std::string> ReadDataFile(const std::string& relative) const;
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/JsonText.h"
 #include "reward_card/sdk/RewardSdkSettings.h"
 
 namespace plonq::reward_server {
@@ -18,7 +19,7 @@ std::optional<nlohmann::json> ReadJsonFile(const std::string& path, std::string*
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+  auto j = platform::JsonText::Parse(ss.str(), path);
   if (j.is_discarded()) {
     if (error) *error = path + " is not valid JSON";
     return std::nullopt;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,34 @@ TEST_F(CellHitsTest, BallTouchingABombEnds) {
   EXPECT_FALSE(ball->activeSelf());
   EXPECT_EQ(cells[0]->obstacleType(), T::boom);
   EXPECT_EQ(cells[0]->hp, 2);
+}
+
+// Huge hit points and hit-coin values (a broken table or save) aborted the sanitizer build with a
+// signed overflow in the products; they are computed wide and clamped.
+TEST_F(CellHitsTest, HugeHitPointsAndHitValuesCannotOverflow) {
+  MakeBoard(1, 1);
+  auto* ad = scene().CreateObject("BtnAd")->AddComponent<BtnAdController>();
+  Start();
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  ad->Rewardx2 = true;
+  mgr->currentHitCoinConfig = kMax;
+  for (const T type : {T::coin, T::lightCoin, T::bigMoney}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    PDM::Coin(0);
+    cells[0]->setObstacleType(type);
+    cells[0]->hp = kMax;
+    cells[0]->Hit();
+    EXPECT_EQ(cells[0]->hp, kMax - 1);
+    if (type != T::bigMoney) {
+      EXPECT_EQ(PDM::Coin(), 999900) << "the clamped gain, under the coin cap";
+    }
+    cells[0]->Kill(false);
+    EXPECT_EQ(cells[0]->obstacleType(), T::empty);
+  }
+  cells[0]->setObstacleType(T::coin);
+  cells[0]->hp = std::numeric_limits<int32_t>::min();
+  cells[0]->Hit();
+  EXPECT_EQ(cells[0]->hp, std::numeric_limits<int32_t>::min());
 }
 
 }  // namespace

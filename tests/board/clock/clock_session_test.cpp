@@ -191,6 +191,38 @@ TEST_F(ClockSessionTest, QuittingSavesThePauseAndTheNextStartGrantsTheTimeAway) 
   EXPECT_EQ(PDM::PauseTime(), "");
 }
 
+// A kill sends no quit; the moment the game last ran is saved while it runs, so the next start
+// grants the time away all the same. 0 of 152 restarts after a kill ran the check before.
+TEST_F(ClockSessionTest, AKilledGameStillGetsTheBallsForTheTimeAway) {
+  PDM::Ball(10);
+  h.RunFor(3, kDt);
+  h.AdvanceRealTime(40 * 60);
+  h.RestartAfterKill();
+  h.Step(1);
+  EXPECT_EQ(PDM::Ball(), 15);
+  EXPECT_EQ(OfflineEvents(), std::vector<std::string>{"40"});
+  // Running again, the moment is kept fresh once the check is done.
+  h.RunFor(2, kDt);
+  const std::optional<DateTime> saved = DateTime::Parse(PDM::PauseTime());
+  ASSERT_TRUE(saved) << PDM::PauseTime();
+  EXPECT_LE(DateTime::Now().SecondsSince(*saved), 1);
+}
+
+// Out of focus the game may keep running; the moment saved at the focus loss must stay.
+TEST_F(ClockSessionTest, TheSavedMomentStaysWhileTheGameIsOutOfFocus) {
+  PDM::Ball(10);
+  h.SetFocus(false);
+  const std::string atFocusLoss = PDM::PauseTime();
+  h.RunFor(5, kDt);
+  EXPECT_EQ(PDM::PauseTime(), atFocusLoss);
+  const int32_t balls = PDM::Ball();  // the refill went on
+  h.AdvanceRealTime(16 * 60);
+  h.Step(1);
+  h.SetFocus(true);
+  EXPECT_EQ(PDM::Ball(), balls + 2) << "16 minutes and 5 seconds away";
+  EXPECT_EQ(OfflineEvents(), std::vector<std::string>{"16"});
+}
+
 TEST_F(ClockSessionTest, TheBoardHidesBehindTheLotteryStaysHiddenAndComesBack) {
   h.RunFor(8);  // past the loading screen, the board built
   ASSERT_NE(BottomSlotsManager::ins, nullptr);

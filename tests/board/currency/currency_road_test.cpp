@@ -53,6 +53,38 @@ TEST_F(CurrencyTest, OverlappingBigCoinGainsEachCreditTheirOwnAmount) {
   EXPECT_EQ(PlayerDataManager::Coin(), 1200);
 }
 
+// A quit while awards are still in the air pays them before the game exits, and only once.
+TEST_F(CurrencyTest, AwardsStillFlyingAtQuitAreCredited) {
+  gm->isBonusTime = [] { return false; };
+  int actions = 0;
+  gm->AddCoin(5000, std::string("addCoinUI"));
+  gm->AddMoney(25, true, "addMoneyUI", 2);
+  gm->AddBall(20, true, "slotMachine", 0, [&actions] { ++actions; });
+  gm->AddBall(4, true, "bottomHole", 1);
+  RunFor(0.05);
+  EXPECT_EQ(gm->pendingCredits(), 4);
+  engine.NotifyQuit();
+  EXPECT_EQ(PlayerDataManager::Coin(), 5000);
+  EXPECT_EQ(PlayerDataManager::Money(), 25);
+  EXPECT_EQ(PlayerDataManager::Ball(), 24);
+  EXPECT_EQ(gm->pendingCredits(), 0);
+  RunFor(5);  // the icons that still land pay nothing more
+  EXPECT_EQ(PlayerDataManager::Coin(), 5000);
+  EXPECT_EQ(PlayerDataManager::Money(), 25);
+  EXPECT_EQ(PlayerDataManager::Ball(), 24);
+  EXPECT_EQ(actions, 0) << "the completion belongs to the arrival, which the quit replaced";
+
+  // Money paid in tenths: the quit pays what the icons still in the air carry.
+  gm->AddMoney(25, true, "addMoneyUI", 2);
+  RunFor(1.2);
+  EXPECT_GT(PlayerDataManager::Money(), 25);
+  EXPECT_LT(PlayerDataManager::Money(), 50);
+  gm->SettleFlights();  // what the quit runs; the engine sends its quit only once
+  EXPECT_EQ(PlayerDataManager::Money(), 50);
+  RunFor(3);
+  EXPECT_EQ(PlayerDataManager::Money(), 50);
+}
+
 TEST_F(CurrencyTest, WithoutAFlightAreaBigGainsArePaidAtOnce) {
   gm->coinParitcle = nullptr;
   gm->AddCoin(5000, std::string());

@@ -221,3 +221,21 @@ TEST(AudioDevice, TheSdlDeviceMixesInItsCallback) {
 }
 
 }  // namespace
+
+// A long headless run plays a sound on every hit; the null device must not keep them all.
+TEST_F(AudioSourceTest, TheNullDeviceForgetsEndedOneShotsAndOldPlays) {
+  source->clip = Flat("bgm", 0.25f);
+  source->loop = true;
+  source->Play();
+  const auto hit = Flat("hit", 0.1f);
+  for (int i = 0; i < 20000; ++i) {
+    source->PlayOneShot(hit);
+    engine.Step(kFrame);
+  }
+  // 0.1 s shots, one a frame: the loop and the six or seven shots still sounding.
+  EXPECT_LE(device->live().size(), 8u);
+  EXPECT_TRUE(device->live().front().loop) << "a loop never ends by itself";
+  EXPECT_GE(device->played().size(), NullAudioDevice::kPlayedKept);
+  EXPECT_LE(device->played().size(), 2 * NullAudioDevice::kPlayedKept);
+  EXPECT_EQ(device->played().back().clip, "hit");
+}

@@ -14,6 +14,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/prefs/PrefsStore.h"
+#include "tests/support/DamagedCopies.h"
 #include "tests/support/TempDir.h"
 
 namespace platform {
@@ -143,7 +144,7 @@ TEST(PrefsCrash, EveryWriteThatReturnedSurvivesSigkill) {
 
     std::unique_ptr<PrefsStore> store = PrefsStore::Open(path);
     ASSERT_TRUE(store);
-    EXPECT_FALSE(fs::exists(path.string() + ".bad")) << "a killed writer never leaves a damaged file";
+    EXPECT_TRUE(plonq::test::DamagedCopies(path).empty()) << "a killed writer never leaves a damaged file";
     EXPECT_TRUE(Matches(*store, ModelAfter(last)) || Matches(*store, ModelAfter(last + 1)))
         << "last reported write " << last;
   }

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -16,8 +17,10 @@
 #include <vector>
 
 #include "platform/prefs/PrefsStore.h"
+#include "tests/support/DamagedCopies.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 
 namespace platform {
 namespace {
@@ -72,7 +75,11 @@ class PrefsStoreTest : public ::testing::Test {
     EXPECT_TRUE(store) << "cannot open " << path_;
     return store;
   }
-  fs::path Bad() const { return path_.string() + ".bad"; }
+  std::vector<fs::path> Bad() const { return plonq::test::DamagedCopies(path_); }
+  void RemoveBad() const {
+    for (const fs::path& copy : Bad())
+      for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(copy.string() + suffix);
+  }
   TempDir dir_{"prefs"};
   const fs::path root_ = dir_.path();
   fs::path path_ = root_ / "prefs.db";
@@ -350,22 +357,24 @@ TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::error_code ignored;
-    for (const fs::path& p : {path_, Bad()}) fs::remove(p, ignored);
+    fs::remove(path_, ignored);
+    RemoveBad();
     c.damage();
     const std::string damaged = ReadAll(path_);
 
     std::unique_ptr<PrefsStore> store = PrefsStore::Open(path_);
     ASSERT_TRUE(store);
     EXPECT_FALSE(store->HasKey("key0"));
-    EXPECT_TRUE(ReadAll(Bad()) == damaged) << "the damaged file is kept, byte for byte";
+    ASSERT_EQ(Bad().size(), 1u);
+    EXPECT_TRUE(ReadAll(Bad()[0]) == damaged) << "the damaged file is kept, byte for byte";
     EXPECT_TRUE(store->SetInt("fresh", 1));
     store.reset();
 
-    fs::remove(Bad());
+    RemoveBad();
     store = PrefsStore::Open(path_);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->GetInt("fresh"), 1);
-    EXPECT_FALSE(fs::exists(Bad())) << "the new file is sound";
+    EXPECT_TRUE(Bad().empty()) << "the new file is sound";
   }
 }
 
@@ -374,7 +383,7 @@ TEST_F(PrefsStoreTest, EmptyFileIsAnEmptyStore) {
   std::unique_ptr<PrefsStore> store = Open();
   ASSERT_TRUE(store);
   EXPECT_TRUE(store->SetInt("k", 1));
-  EXPECT_FALSE(fs::exists(Bad()));
+  EXPECT_TRUE(Bad().empty());
 }
 
 TEST_F(PrefsStoreTest, RowsOfUnknownFormAreSkipped) {
@@ -390,7 +399,7 @@ TEST_F(PrefsStoreTest, RowsOfUnknownFormAreSkipped) {
   ASSERT_TRUE(store);
   EXPECT_EQ(store->GetInt("good"), 5);
   for (const char* key : {"word", "big", "odd", "f", "huge"}) EXPECT_FALSE(store->HasKey(key)) << key;
-  EXPECT_FALSE(fs::exists(Bad())) << "a few odd rows are no reason to drop the file";
+  EXPECT_TRUE(Bad().empty()) << "a few odd rows are no reason to drop the file";
   EXPECT_TRUE(store->SetInt("word", 1)) << "a skipped row can be written again";
 }
 
@@ -405,7 +414,7 @@ TEST_F(PrefsStoreTest, LockedFileIsLeftAlone) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(PrefsStore::Open(path_));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500)) << "waited first";
-    EXPECT_FALSE(fs::exists(Bad()));
+    EXPECT_TRUE(Bad().empty());
     holder.Exec("ROLLBACK");
   }
   std::unique_ptr<PrefsStore> store = Open();
@@ -459,6 +468,103 @@ TEST_F(PrefsStoreTest, FailedWriteStaysVisibleAndIsSavedLater) {
     EXPECT_FALSE(store->HasKey("before"));
     EXPECT_EQ(store->GetInt("after"), 3);
   }
+}
+
+TEST_F(PrefsStoreTest, EveryDamagedCopyIsKept) {
+  const std::string texts[] = {"first damage, not a database", "second damage", "third"};
+  for (const std::string& text : texts) {
+    WriteAll(path_, text);
+    ASSERT_TRUE(Open());
+  }
+  const std::vector<fs::path> copies = Bad();
+  ASSERT_EQ(copies.size(), 3u);
+  std::vector<std::string> kept;
+  for (const fs::path& copy : copies) kept.push_back(ReadAll(copy));
+  for (const std::string& text : texts)
+    EXPECT_NE(std::find(kept.begin(), kept.end(), text), kept.end()) << text;
+}
+
+// SQLite opens an empty file as a new database and deletes a log beside it, the whole save with it.
+TEST_F(PrefsStoreTest, AnEmptyFileOverALogThatHoldsASaveIsDamage) {
+  {
+    std::unique_ptr<PrefsStore> store = Open();
+    ASSERT_TRUE(store->SetInt("Coin", 12083));
+    // The log is folded into the file on close; a kill leaves it. Copy it as it is now.
+    fs::copy_file(path_.string() + "-wal", root_ / "saved-wal");
+  }
+  WriteAll(path_, "");
+  fs::copy_file(root_ / "saved-wal", path_.string() + "-wal", fs::copy_options::overwrite_existing);
+  const std::string log = ReadAll(path_.string() + "-wal");
+  ASSERT_FALSE(log.empty());
+
+  LogCapture capture;
+  std::unique_ptr<PrefsStore> store = Open();
+  ASSERT_TRUE(store);
+  EXPECT_FALSE(store->HasKey("Coin"));
+  ASSERT_EQ(Bad().size(), 1u);
+  EXPECT_EQ(ReadAll(Bad()[0].string() + "-wal"), log) << "the log is kept for repair";
+  EXPECT_EQ(capture.Count(LogCapture::Level::Error, "is damaged"), 1);
+}
+
+// Run in a child that file permissions bind (the user nobody when the tests run as root).
+TEST_F(PrefsStoreTest, AStoreThatCannotBeWrittenDoesNotOpen) {
+  { ASSERT_TRUE(Open()->SetInt("Coin", 500)); }
+  const std::string saved = ReadAll(path_);
+  struct Case {
+    const char* name;
+    fs::perms file, folder;
+  };
+  const Case cases[] = {
+      {"read-only file", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+       fs::perms::all},
+      {"read-only folder", fs::perms::all,
+       fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::permissions(path_, c.file);
+    fs::permissions(root_, c.folder);
+    const int result = plonq::test::RunUnprivileged([this] {
+      std::unique_ptr<PrefsStore> store = PrefsStore::Open(path_);
+      return store ? 1 : 0;
+    });
+    fs::permissions(root_, fs::perms::owner_all);
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(result, 0) << "the store opened although it cannot be written";
+    EXPECT_TRUE(ReadAll(path_) == saved) << "the save is untouched";
+    EXPECT_TRUE(Bad().empty()) << "a read-only save is no damage";
+  }
+  std::unique_ptr<PrefsStore> store = Open();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("Coin"), 500);
+}
+
+// A header that asks for a newer writer (its write version above 2) still reads, but nothing can be
+// written: the store must not open for a run whose progress would be lost, and the file is no damage.
+TEST_F(PrefsStoreTest, AHeaderThatOnlyReadsDoesNotOpen) {
+  { ASSERT_TRUE(Open()->SetInt("Coin", 500)); }
+  std::string bytes = ReadAll(path_);
+  ASSERT_GT(bytes.size(), 100u);
+  bytes[18] = 3;  // the file format write version
+  WriteAll(path_, bytes);
+  LogCapture log;
+  EXPECT_FALSE(PrefsStore::Open(path_));
+  EXPECT_TRUE(ReadAll(path_) == bytes) << "left as it is";
+  EXPECT_TRUE(Bad().empty());
+}
+
+// A disk that refuses writes must not fill the log with one line for each of them.
+TEST_F(PrefsStoreTest, ARunOfFailedWritesIsLoggedOnce) {
+  std::unique_ptr<PrefsStore> store = Open();
+  ASSERT_TRUE(store);
+  LogCapture log;
+  WithFileSizeLimit(16 * 1024, [&] {
+    for (int i = 0; i < 50; ++i)
+      EXPECT_FALSE(store->SetString("big" + std::to_string(i), std::string(64 * 1024, 'x')));
+  });
+  EXPECT_EQ(log.Count(LogCapture::Level::Warning, "cannot store"), 1);
+  EXPECT_TRUE(store->SetInt("small", 1));
+  EXPECT_EQ(log.Count(LogCapture::Level::Info, "after 50 failed"), 1);
 }
 
 }  // namespace
