@@ -3,6 +3,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "reward_card/sdk/RewardGiftSDK.h"
+#include "reward_card/sdk/RewardSdkScene.h"
 #include "shell/AttributionStarter.h"
 #include "shell/M_SDK.h"
 #include "shell/SdkKeys.h"
@@ -16,6 +17,8 @@ void SdkScene::Build(platform::Scene& scene) {
   // The reward service first: M_SDK's start initialises it.
   scene.CreateObject("RewardGiftSDK")->AddComponent<Quenbrook::Sdk::Gift::RewardGiftSDK>()->country =
       Quenbrook::Sdk::Gift::Country::Foreign;
+  // The SDK's own dialogs and money widget.
+  Quenbrook::Sdk::Gift::RewardSdkScene::Build(scene);
 
   auto* ta = scene.CreateObject("TaSetting")->AddComponent<TaSetting>();
   ta->bundleId = keys.analyticsBundleId;

@@ -1,0 +1,96 @@
+#include "reward_card/sdk/MoneyFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "platform/engine/Application.h"
+
+namespace Quenbrook::Sdk::Gift {
+namespace {
+
+constexpr const char* kNoBreakSpace = "\xC2\xA0";
+constexpr const char* kNarrowNoBreakSpace = "\xE2\x80\xAF";
+
+bool In(std::string_view code, std::initializer_list<std::string_view> list) {
+  for (auto c : list)
+    if (c == code) return true;
+  return false;
+}
+
+std::string Replace(std::string text, char from, const std::string& to) {
+  std::string out;
+  for (char c : text) {
+    if (c == from) {
+      out += to;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+MoneyFormat::Separators MoneyFormat::ForLocale(std::string_view locale) {
+  const std::string lang = platform::Application::LanguageFromLocale(std::string(locale));
+  std::string country;
+  if (auto us = locale.find('_'); us != std::string_view::npos) {
+    for (std::size_t i = us + 1; i < locale.size() && locale[i] != '.' && locale[i] != '@'; ++i)
+      country += locale[i];
+  }
+  Separators s;
+  if (lang == "de" && (country == "CH" || country == "LI")) {
+    s.group = "\xE2\x80\x99";  // right single quotation mark
+  } else if (In(lang, {"de", "es", "it", "nl", "pt", "id", "tr", "da", "el", "ro", "vi", "hr", "sl", "sr"})) {
+    s.group = ".";
+    s.decimal = ",";
+  } else if (lang == "fr") {
+    s.group = kNarrowNoBreakSpace;
+    s.decimal = ",";
+  } else if (In(lang, {"ru", "pl", "cs", "sk", "sv", "fi", "nb", "no", "uk", "hu", "bg", "lt", "lv", "et"})) {
+    s.group = kNoBreakSpace;
+    s.decimal = ",";
+  }
+  return s;
+}
+
+MoneyFormat::Separators MoneyFormat::Device() { return ForLocale(platform::Application::systemLocale()); }
+
+std::string MoneyFormat::Cents(int64_t cents, const Separators& s) {
+  const bool negative = cents < 0;
+  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+  const std::string digits = std::to_string(magnitude / 100);
+  std::string whole;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) whole += s.group;
+    whole += digits[i];
+  }
+  const unsigned frac = static_cast<unsigned>(magnitude % 100);
+  return (negative ? "-" : "") + whole + s.decimal + (frac < 10 ? "0" : "") + std::to_string(frac);
+}
+
+std::string MoneyFormat::N2(double value, const Separators& s) {
+  if (!std::isfinite(value)) return Cents(0, s);
+  const double cents = std::round(value * 100.0);
+  constexpr double kMax = 9.0e17;
+  return Cents(static_cast<int64_t>(std::clamp(cents, -kMax, kMax)), s);
+}
+
+std::string MoneyFormat::F2(double value, const Separators& s) {
+  Separators plain = s;
+  plain.group.clear();
+  return N2(value, plain);
+}
+
+std::string MoneyFormat::Short(float value, const Separators& s) {
+  if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
+  std::string text = buf;
+  if (text == "-0") text = "0";
+  return Replace(text, '.', s.decimal);
+}
+
+}  // namespace Quenbrook::Sdk::Gift
