@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 namespace Quenbrook::Sdk::Gift {
@@ -13,8 +14,8 @@ struct DailyData {
   int32_t reward_count = 0;              // cards shown that day
   int32_t interstitial_count = 0;
   int32_t video_count = 0;
-  int32_t ad_count = 0;  // both kinds together
-  int32_t duration = 0;  // minutes played
+  int32_t ad_count = 0;                  // both kinds together
+  int32_t duration = 0;                  // minutes played
 
   bool operator==(const DailyData&) const = default;
 };
