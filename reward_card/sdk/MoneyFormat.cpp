@@ -1,6 +1,7 @@
 #include "reward_card/sdk/MoneyFormat.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -34,7 +35,11 @@ std::string Replace(std::string text, char from, const std::string& to) {
 }  // namespace
 
 MoneyFormat::Separators MoneyFormat::ForLocale(std::string_view locale) {
-  const std::string lang = platform::Application::LanguageFromLocale(std::string(locale));
+  std::string lang;
+  for (char ch : locale) {
+    if (ch == '_' || ch == '.' || ch == '@' || ch == '-') break;
+    lang += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  }
   std::string country;
   if (auto us = locale.find('_'); us != std::string_view::npos) {
     for (std::size_t i = us + 1; i < locale.size() && locale[i] != '.' && locale[i] != '@'; ++i)
