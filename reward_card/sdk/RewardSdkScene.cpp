@@ -322,8 +322,9 @@ Plonq::RankingListUI* BuildRanking(Scene& s, Transform* dialog, const json& all,
     RectTransform* slot =
         Rect(s, std::to_string(i + 1), &top->transform(), {xs[i], i == 0 ? 30.f : -10.f}, {280, 200});
     Img(slot, looks[i], Color::FromHex(colors[i]));
-    Label(s, "Rank", &slot->transform(), {0, 50}, {260, 70}, 48, Color::white(), "#" + std::to_string(i + 1));
+    // The name is the slot's first text.
     Label(s, "Name", &slot->transform(), {0, -30}, {270, 70}, 38, Color::white(), "-");
+    Label(s, "Rank", &slot->transform(), {0, 50}, {260, 70}, 48, Color::white(), "#" + std::to_string(i + 1));
   }
 
   RectTransform* view = Rect(s, "Scroll View", p, {0, -90}, {880, 760});
@@ -388,6 +389,8 @@ void RegisterDialogTemplate(Scene& scene, const char* name, const json& all, boo
     Scene::BuildScope build(s);
     RectTransform* root = Stretch(s, "GiftCardDialog", parent);
     GameObject& go = root->gameObject();
+    // First, so its wake hides the panels before any of them wakes.
+    auto* dialog = go.AddComponent<GiftCardDialog>();
     auto* canvas = go.AddComponent<platform::Canvas>();
     canvas->overrideSorting = true;
     canvas->sortingOrder = I(cfg, "sortingOrder", 400);
@@ -416,7 +419,6 @@ void RegisterDialogTemplate(Scene& scene, const char* name, const json& all, boo
     auto* tips = line->gameObject().AddComponent<Plonq::TipsUI>();
     tips->text = Txt(Stretch(s, "text", &line->transform(), 16), F(toast, "fontSize", 42), Color::white());
 
-    auto* dialog = go.AddComponent<GiftCardDialog>();
     dialog->anim = anim;
     dialog->hidingAnimation = F(cfg, "hideSeconds", 0.15f);
     dialog->isTop = false;
