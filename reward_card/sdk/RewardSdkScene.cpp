@@ -156,7 +156,7 @@ GiftCardUI* BuildCardPanel(Scene& s, Transform* dialog, const json& all, bool ch
                    const char* fallbackColor) {
     RectTransform* rt =
         Rect(s, name, p, V2(cfg, "titleImagePos", {0, 560}), V2(cfg, "titleImageSize", {640, 150}));
-    Img(rt, "cashout_tag", C(cfg, colorKey, fallbackColor));
+    Img(rt, "circle_white", C(cfg, colorKey, fallbackColor));
     Txt(Stretch(s, "Text", &rt->transform(), 10), F(cfg, "titleImageFontSize", 60), Color::white(),
         S(texts, key, fallbackText));
     return &rt->gameObject();
@@ -315,7 +315,7 @@ Plonq::RankingListUI* BuildRanking(Scene& s, Transform* dialog, const json& all,
 
   RectTransform* top = Rect(s, "topThree", p, {0, 470}, {900, 260});
   ui->topThree = &top->gameObject();
-  const char* looks[] = {"cashout_tag", "cashout_tag", "cashout_tag"};
+  const char* looks[] = {"circle_white", "circle_white", "circle_white"};
   const char* colors[] = {"#F59E0B", "#9CA3AF", "#B45309"};
   const float xs[] = {0, -300, 300};
   for (int i = 0; i < 3; ++i) {
@@ -440,7 +440,7 @@ void RegisterDialogTemplate(Scene& scene, const char* name, const json& all, boo
 
 GiftMoneyUI* BuildMoneyWidget(Scene& s, Transform* root, const json& all) {
   const json cfg = Obj(all, "moneyWidget");
-  RectTransform* rt = Rect(s, "GiftMoneyUI", root, V2(cfg, "position", {-170, -330}),
+  RectTransform* rt = Rect(s, "GiftMoneyUI", root, V2(cfg, "position", {-170, -300}),
                            V2(cfg, "size", {300, 110}), {1, 1}, {0.5f, 0.5f});
   Img(rt, "white", Color::clear(), true);
   RectTransform* money = Stretch(s, "moneyObj", &rt->transform());
