@@ -66,7 +66,10 @@ void GiftMoneyUI::UpdateStatus() {
 
 void GiftMoneyUI::UpdateCoin() {
   if (DataManager::GoldCoin() > kBalanceCap) DataManager::GoldCoin(kBalanceCap);
-  if (txtMoney) txtMoney->setText("$" + RewardGiftSDK::FormatMoney(DataManager::GoldCoin()));
+  if (!txtMoney) return;
+  std::string text = "$";
+  text += RewardGiftSDK::FormatMoney(DataManager::GoldCoin());
+  txtMoney->setText(std::move(text));
 }
 
 void GiftMoneyUI::ShowMoney(Event::MUIEvent& hUIEvent) {

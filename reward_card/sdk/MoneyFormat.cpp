@@ -45,20 +45,17 @@ MoneyFormat::Separators MoneyFormat::ForLocale(std::string_view locale) {
     for (std::size_t i = us + 1; i < locale.size() && locale[i] != '.' && locale[i] != '@'; ++i)
       country += locale[i];
   }
-  Separators s;
-  if (lang == "de" && (country == "CH" || country == "LI")) {
-    s.group = "\xE2\x80\x99";  // right single quotation mark
-  } else if (In(lang, {"de", "es", "it", "nl", "pt", "id", "tr", "da", "el", "ro", "vi", "hr", "sl", "sr"})) {
-    s.group = ".";
-    s.decimal = ",";
-  } else if (lang == "fr") {
-    s.group = kNarrowNoBreakSpace;
-    s.decimal = ",";
-  } else if (In(lang, {"ru", "pl", "cs", "sk", "sv", "fi", "nb", "no", "uk", "hu", "bg", "lt", "lv", "et"})) {
-    s.group = kNoBreakSpace;
-    s.decimal = ",";
-  }
-  return s;
+  // Built whole rather than assigned member by member (GCC 12 misreads the assignments).
+  auto make = [](const char* group, const char* decimal) {
+    return Separators{std::string(group), std::string(decimal)};
+  };
+  if (lang == "de" && (country == "CH" || country == "LI")) return make("\xE2\x80\x99", ".");
+  if (In(lang, {"de", "es", "it", "nl", "pt", "id", "tr", "da", "el", "ro", "vi", "hr", "sl", "sr"}))
+    return make(".", ",");
+  if (lang == "fr") return make(kNarrowNoBreakSpace, ",");
+  if (In(lang, {"ru", "pl", "cs", "sk", "sv", "fi", "nb", "no", "uk", "hu", "bg", "lt", "lv", "et"}))
+    return make(kNoBreakSpace, ",");
+  return make(",", ".");
 }
 
 MoneyFormat::Separators MoneyFormat::Device() { return ForLocale(platform::Application::systemLocale()); }
@@ -73,7 +70,13 @@ std::string MoneyFormat::Cents(int64_t cents, const Separators& s) {
     whole += digits[i];
   }
   const unsigned frac = static_cast<unsigned>(magnitude % 100);
-  return (negative ? "-" : "") + whole + s.decimal + (frac < 10 ? "0" : "") + std::to_string(frac);
+  std::string out;
+  if (negative) out += '-';
+  out += whole;
+  out += s.decimal;
+  out += static_cast<char>('0' + frac / 10);
+  out += static_cast<char>('0' + frac % 10);
+  return out;
 }
 
 std::string MoneyFormat::N2(double value, const Separators& s) {

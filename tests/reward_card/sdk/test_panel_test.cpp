@@ -5,6 +5,7 @@
 
 #include "DialogTestSupport.h"
 #include "reward_card/sdk/RewardCardSDK_Demo.h"
+#include "tests/support/Harness.h"
 
 namespace rcsdktest {
 namespace {
@@ -86,6 +87,29 @@ TEST_F(TestPanelTest, SideCardLabelsAndThePermissionLoop) {
   platform::Permissions::RequestUserPermission(RewardCardSDK_Demo::kPermissions[1]);
   for (int i = 0; i < 5; ++i) Frame();
   EXPECT_EQ(demo->permissionIndex(), 3);
+}
+
+}  // namespace
+}  // namespace rcsdktest
+
+namespace rcsdktest {
+namespace {
+
+// In the developer build the game itself opens and closes the panel with its key.
+TEST(TestPanelKeyTest, TheDeveloperKeyOpensAndClosesThePanelInTheGame) {
+  plonq::test::Harness h;
+  h.Step(5);
+  EXPECT_EQ(h.scene().Find(RewardCardSDK_Demo::kTemplate), nullptr);
+  platform::Keyboard::PushKeyDown(RewardCardSDK_Demo::kToggleKey);
+  h.Step(3);
+  platform::GameObject* panel = h.scene().Find(RewardCardSDK_Demo::kTemplate);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_NE(panel->GetComponent<RewardCardSDK_Demo>(), nullptr);
+  platform::Keyboard::PushKeyDown(RewardCardSDK_Demo::kToggleKey);
+  h.Step(3);
+  EXPECT_EQ(h.scene().Find(RewardCardSDK_Demo::kTemplate), nullptr);
+  Quenbrook::Sdk::Base::LogSdk::showLog = false;
+  Quenbrook::Sdk::Base::LogSdk::logIf.reset();
 }
 
 }  // namespace
