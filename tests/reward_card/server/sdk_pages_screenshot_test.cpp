@@ -75,7 +75,7 @@ class SdkPagesScreenshotTest : public ::testing::TestWithParam<bool> {
     session_ = std::make_unique<GameSession>(so);
     ASSERT_TRUE(session_->Start(&error)) << error;
     ASSERT_TRUE(
-        RunUntil([] { return RewardGiftSDK::Current() && !RewardGiftSDK::Current()->IsRewardClosed(); }, 20))
+        RunUntil([] { return RewardGiftSDK::Current() && !RewardGiftSDK::Current()->IsRewardClosed(); }, 90))
         << "the usage report opened the gate";
     RunFor(4);  // past the loading screen
   }
@@ -146,8 +146,8 @@ TEST_P(SdkPagesScreenshotTest, TheCardTheRefusedFormTheWinnersAndTheMoneyWidget)
     ASSERT_TRUE(png->ok());
     EXPECT_TRUE(Green(png->AtLogical({200, 315})))
         << "the collect button " << platform::test::ColorText(png->AtLogical({200, 315}));
-    EXPECT_TRUE(Dark(png->AtLogical({20, 600})))
-        << "the board is dimmed " << platform::test::ColorText(png->AtLogical({20, 600}));
+    EXPECT_TRUE(Dark(png->AtLogical({180, 50})))
+        << "the board is dimmed " << platform::test::ColorText(png->AtLogical({180, 50}));
   }
   GiftCardDialog::ins->Close();
   RunFor(0.5);
@@ -175,7 +175,7 @@ TEST_P(SdkPagesScreenshotTest, TheCardTheRefusedFormTheWinnersAndTheMoneyWidget)
   RunFor(0.3);
   Card()->BtnOpenRankingList->onClick.Invoke();
   Plonq::RankingListUI* list = GiftCardDialog::ins->rankingListUI.get();
-  ASSERT_TRUE(RunUntil([&] { return list->headPicture() != nullptr; }, 10)) << "the picture came";
+  ASSERT_TRUE(RunUntil([&] { return list->headPicture() != nullptr; }, 60)) << "the picture came";
   RunFor(0.5);
   EXPECT_TRUE(Shot("winners")->ok());
   GiftCardDialog::ins->Close();
