@@ -4,6 +4,7 @@
 #include "platform/engine/Scene.h"
 #include "player_state/PropertyManager.h"
 #include "reward_card/sdk/RewardGiftSDK.h"
+#include "reward_card/sdk/RewardSdkScene.h"
 #include "shell/AttributionStarter.h"
 #include "shell/M_SDK.h"
 #include "shell/SdkKeys.h"
@@ -17,6 +18,8 @@ void SdkScene::Build(platform::Scene& scene) {
   // The reward service first: M_SDK's start initialises it.
   scene.CreateObject("RewardGiftSDK")->AddComponent<Quenbrook::Sdk::Gift::RewardGiftSDK>()->country =
       Quenbrook::Sdk::Gift::Country::Foreign;
+  // The SDK's own dialogs and money widget.
+  Quenbrook::Sdk::Gift::RewardSdkScene::Build(scene);
 
   // The server day and the daily cycle; it waits for the reward service's gate.
   scene.CreateObject("PropertyManager")->AddComponent<PropertyManager>();

@@ -26,7 +26,7 @@ class PointerRouter {
 
 // Keys that went down this frame: the window reports them, the engine turns them over once a frame
 // after its event stage, so GetKeyDown answers true for exactly one frame per press. Keys are
-// lower-case letters and digits as their characters.
+// lower-case letters and digits as their characters, and Escape as '\x1b'.
 class Keyboard {
  public:
   static void PushKeyDown(char key) { pending_().push_back(key); }

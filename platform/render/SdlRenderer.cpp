@@ -214,7 +214,9 @@ void SdlRenderer::Handle(Engine& engine, const SDL_Event& e) {
     case SDL_KEYDOWN:
       if (!TextInput::active()) {
         const SDL_Keycode k = e.key.keysym.sym;
-        if (e.key.repeat == 0 && ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)))
+        // Escape is the desktop's back key.
+        if (e.key.repeat == 0 &&
+            ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9) || k == SDLK_ESCAPE))
           Keyboard::PushKeyDown(static_cast<char>(k));
         break;
       }

@@ -1,6 +1,8 @@
 #include "platform/sdk/SocialLogin.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/engine/Log.h"
 #include "platform/resources/JsonRead.h"
@@ -13,6 +15,15 @@ SocialLogin::Settings SocialLogin::Settings::FromJson(const nlohmann::json& sect
   s.loginSucceeds = JsonRead::Bool(section, "loginSucceeds", s.loginSucceeds);
   s.failureMessage = JsonRead::String(section, "failureMessage", s.failureMessage);
   s.loginDelaySeconds = std::max(0.0, JsonRead::Number(section, "loginDelaySeconds", s.loginDelaySeconds));
+  s.pictureUrl = JsonRead::String(section, "pictureUrl", s.pictureUrl);
+  if (const char* env = std::getenv("PLONQ_SOCIAL_PICTURE_URL"); env && *env) {
+    const std::string_view url(env);
+    if (url.starts_with("https://") || url.starts_with("http://")) {
+      s.pictureUrl = url;
+    } else {
+      Log::Warning("social login: PLONQ_SOCIAL_PICTURE_URL is not an http(s) address; ignored");
+    }
+  }
   return s;
 }
 

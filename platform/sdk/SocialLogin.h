@@ -17,6 +17,10 @@ class SocialLogin : public SimulatedService {
     bool loginSucceeds = true;
     std::string failureMessage = "login failed";
     double loginDelaySeconds = 0.5;
+    // The social network's profile-picture address; "[userid]" stands for the user id. The
+    // environment variable PLONQ_SOCIAL_PICTURE_URL replaces it (scripts/play points it at the
+    // local reward server).
+    std::string pictureUrl;
     // The "social" section of sdk.json.
     static Settings FromJson(const nlohmann::json& section);
   };
@@ -29,6 +33,7 @@ class SocialLogin : public SimulatedService {
   SocialLogin() : SocialLogin(Settings()) {}
   explicit SocialLogin(Settings settings) : settings_(std::move(settings)) {}
 
+  const Settings& settings() const { return settings_; }
   void Init(const std::string& appId);
   bool initialized() const { return initialized_; }
   void ActivateApp();

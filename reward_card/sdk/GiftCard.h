@@ -22,6 +22,23 @@ struct GiftCard {
 
   bool operator==(const GiftCard&) const = default;
 
+  // --- the card rules' lookups (they read and move the SDK's saved counters) ---
+  // The ladder rung after GetMainRewardTimesOfTotal rewards: the value under key n + 1, the last
+  // value once the ladder is used up; 0 (logged) without a ladder or when the rung is missing.
+  int32_t GetRewardValue() const;
+  int32_t GetRewardValueInt() const { return GetRewardValue(); }
+  int32_t GetMaxRewardShowTimes() const { return static_cast<int32_t>(dollar.size()); }
+  // The value of the probability band at `index` when CardProbabilityTimesOfTotal lies in it or it is
+  // the last band; -1 otherwise.
+  int32_t GetProbability(int32_t index) const;
+  // The current band's value; a band that no longer matches moves MainProbabilityIndex one step on.
+  int32_t GetMainProbability() const;
+  // Today's card limit: walks LimitIndex forward to the band holding UserActiveDays.
+  int32_t GetLimit() const;
+  int32_t GetLimit(int32_t index) const;
+  // A side module by its id (the key of vice_model); null when absent.
+  const ViceModel* FindViceModel(int32_t id) const;
+
   static std::string ToJson(const GiftCard& card);
   // Missing fields keep their defaults; a field of the wrong kind (a side module included) fails
   // the read. Trailing zero fill and white space are ignored.

@@ -24,9 +24,14 @@
 #include "reward_card/sdk/CommonUtil.h"
 #include "reward_card/sdk/DataManager.h"
 #include "reward_card/sdk/DrawPostData.h"
+#include "reward_card/sdk/GiftCardDialog.h"
+#include "reward_card/sdk/GiftCardUI.h"
+#include "reward_card/sdk/GiftMoneyUI.h"
 #include "reward_card/sdk/LogSdk.h"
 #include "reward_card/sdk/MUIEventManager.h"
+#include "reward_card/sdk/MoneyFormat.h"
 #include "reward_card/sdk/PostData.h"
+#include "reward_card/sdk/RankingListUI.h"
 #include "reward_card/sdk/RetPostData.h"
 #include "reward_card/sdk/RewardSdkSettings.h"
 #include "shell/I18NManager.h"
@@ -68,11 +73,7 @@ std::optional<bool> ParseBool(std::string_view text) {
   return std::nullopt;
 }
 
-// Placeholder for the gift dialog's tip until that dialog exists.
-void ShowGiftTip(const std::string& text, double seconds) {
-  platform::Log::Info("RewardGiftSDK: gift dialog tip \"" + text + "\" for " + std::to_string(seconds) +
-                      " s");
-}
+void ShowGiftTip(const std::string& text, int seconds) { GiftCardDialog::ShowTips(text, seconds); }
 
 }  // namespace
 
@@ -140,8 +141,20 @@ void RewardGiftSDK::ShowLog(bool IsShowLog) { LogSdk::IsLogOn(IsShowLog); }
 void RewardGiftSDK::FBLoginSuccess(const std::string& fb_userId) {
   DataManager::FBUserId(fb_userId);
   ShowGiftTip("FaceBook Login Success", 2);
-  // The winners page and the card page refresh their login state when they exist.
-  LogSdk::Log("RewardGiftSDK: social login saved; the winners and card pages would refresh");
+  if (GiftCardDialog* dialog = GiftCardDialog::ins.get()) {
+    if (dialog->rankingListUI) dialog->rankingListUI->RefreshFBLoginState();
+  }
+  if (GiftCardUI* card = GiftCardUI::instance.get()) card->RefreshFBLoginState();
+}
+
+void RewardGiftSDK::ShowMoneyUI(bool show) {
+  moneyUIShown_ = show;
+  if (GiftMoneyUI* widget = GiftMoneyUI::instance.get()) widget->ShowMoneyUI(show);
+}
+
+void RewardGiftSDK::DragMoneyUI(bool drag) {
+  moneyUIDraggable_ = drag;
+  if (GiftMoneyUI* widget = GiftMoneyUI::instance.get()) widget->DragMoneyUI(drag);
 }
 
 std::string RewardGiftSDK::fbUserId() const { return DataManager::FBUserId(); }
@@ -173,16 +186,8 @@ void RewardGiftSDK::CheckUserActiveDays() {
 }
 
 std::string RewardGiftSDK::FormatMoney(int32_t coin) {
-  // Two decimals with grouped thousands, rounded half away from zero on the cent.
-  const int64_t cents = coin;
-  const bool negative = cents < 0;
-  const uint64_t magnitude = static_cast<uint64_t>(negative ? -cents : cents);
-  std::string whole = std::to_string(magnitude / 100);
-  for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3)
-    whole.insert(static_cast<std::size_t>(i), ",");
-  const unsigned frac = static_cast<unsigned>(magnitude % 100);
-  std::string out = (negative ? "-" : "") + whole + "." + (frac < 10 ? "0" : "") + std::to_string(frac);
-  return out;
+  // coin / 100 in the device's number format, exact on the cent.
+  return MoneyFormat::Cents(coin);
 }
 
 std::string RewardGiftSDK::GetServiceEmail() const { return rewardData ? rewardData->email : std::string(); }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/net/HttpRequest.h"
@@ -67,9 +68,9 @@ class RewardGiftSDK : public platform::Behaviour {
   // every 3 s while the network is unreachable. A call after the SDK counts as initialised logs.
   void Init(Action InitSuccessCallBack, const std::string& UID, const std::string& PackageName);
   void ShowLog(bool IsShowLog);
-  // The SDK's money widget is a later addition; the calls are kept.
-  void ShowMoneyUI(bool show) { moneyUIShown_ = show; }
-  void DragMoneyUI(bool drag) { moneyUIDraggable_ = drag; }
+  // Forwarded to the SDK's money widget when there is one.
+  void ShowMoneyUI(bool show);
+  void DragMoneyUI(bool drag);
   void FBLoginBindAction(Action action) { FBLoginEvent = std::move(action); }
   void FBLoginSuccess(const std::string& fb_userId);
 
@@ -105,6 +106,28 @@ class RewardGiftSDK : public platform::Behaviour {
   // Unix seconds as the device's local date-time, with the zone's offset at that instant; nullopt
   // only outside the years 1 to 9999.
   static std::optional<Plonq::DateTime> ConvertStringToDateTime(int64_t timeStamp);
+
+  // --- card rules (RewardGiftSDKCardRules.cpp) ---
+  // A service with a configuration whose code is 200; false (logged) otherwise.
+  static bool CheckRewardDataSuccess();
+  // Whether a card may be shown now; `viceModelId` 0 or less is the main card. Draws from the
+  // platform's random source; a run of misses at one probability is made up once the main band
+  // index reaches 10.
+  bool IsShowRewardCard(int32_t viceModelId);
+  bool IsReachedLimit();
+  bool GetViceModelIsLimitCap(int32_t viceModeId) const;
+  // The main card's reward on offer: chosen at the first ask after a grant, kept until the grant.
+  int32_t GetMainRewardValue();
+  int32_t GetViceModelRewardValue(int32_t viceModeId) const;
+  int32_t GetViceModelProbability(int32_t viceModeId) const;
+  std::vector<int32_t> GetViceModelRewardValueList(int32_t viceModeId) const;
+  std::vector<int32_t> GetViceModelProbabilityList(int32_t viceModeId) const;
+  static bool CheckExist(int32_t viceModeId);
+  // Grants the card into the SDK balance within the region's cap; the cents granted.
+  int32_t GetReward();
+  int32_t GetViceModelReward(int32_t viceModelId);
+  // The region's balance cap applied to a wide sum.
+  int32_t CapBalance(int64_t balance) const;
 
   // --- the body cipher under CommonKey; empty text (logged) on any failure ---
   std::string EncryptPackage(std::string_view data) const;
@@ -154,6 +177,10 @@ class RewardGiftSDK : public platform::Behaviour {
   int64_t StartPlaySeconds = 0;
   int32_t RemainSeconds = 0;
   Action FBLoginEvent;
+  // Card rules: the run of misses at one probability, and the main reward on offer (0: none).
+  int32_t missTimes = 0;
+  int32_t missProbability = 0;
+  int32_t rewardCoin = 0;
 
   // Read by the shell's tests.
   bool initCalled() const { return initCalled_; }

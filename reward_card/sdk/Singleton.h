@@ -15,6 +15,7 @@ class Singleton {
   static void Create() {
     if (!_instance) _instance.reset(new T());
   }
+  static bool Exists() { return _instance != nullptr; }
   // Forgets the instance; the next Instance() makes a new one.
   static void Destroy() { _instance.reset(); }
 

@@ -1,6 +1,12 @@
 #include "reward_card/sdk/ViceModel.h"
 
 #include <limits>
+#include <optional>
+#include <string>
+
+#include "platform/engine/Log.h"
+#include "reward_card/sdk/DataManager.h"
+#include "reward_card/sdk/LogSdk.h"
 
 #include "platform/engine/JsonText.h"
 
@@ -126,6 +132,74 @@ std::string ViceModel::ToJson(const ViceModel& v) { return wire::Dump(ToJsonValu
 
 std::optional<ViceModel> ViceModel::FromJson(std::string_view text) {
   return FromJsonValue(wire::Parse(text));
+}
+
+}  // namespace Quenbrook::Sdk::Gift
+
+// ---------------------------------------------------------------------------------------------
+// Card-rule lookups
+
+namespace Quenbrook::Sdk::Gift {
+namespace rules {
+namespace {
+
+std::optional<int64_t> WholeNumber(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  int64_t v = 0;
+  std::size_t i = 0;
+  bool negative = text[0] == '-';
+  if (negative) i = 1;
+  if (i >= text.size()) return std::nullopt;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    v = v * 10 + (text[i] - '0');
+  }
+  return negative ? -v : v;
+}
+
+}  // namespace
+
+int32_t LadderValue(const TextIntMap& ladder, int32_t granted, const char* what) {
+  if (ladder.empty()) {
+    LogSdk::Log(std::string(what) + ": no reward ladder");
+    return 0;
+  }
+  const int64_t n = granted < 0 ? 0 : granted;
+  if (n >= static_cast<int64_t>(ladder.size())) return ladder.back().second;
+  const std::string key = std::to_string(n + 1);
+  for (const auto& [k, v] : ladder)
+    if (k == key) return v;
+  platform::Log::Warning(std::string(what) + ": the reward ladder has no rung " + key + "; no card");
+  return 0;
+}
+
+bool InBand(const std::string& key, int64_t value) {
+  const auto comma = key.find(',');
+  auto low = comma == std::string::npos ? std::nullopt : WholeNumber(std::string_view(key).substr(0, comma));
+  auto high =
+      comma == std::string::npos ? std::nullopt : WholeNumber(std::string_view(key).substr(comma + 1));
+  if (!low || !high) {
+    platform::Log::Warning("card rules: the band \"" + key + "\" is not two integers joined by a comma");
+    return false;
+  }
+  return value >= *low && value <= *high;
+}
+
+}  // namespace rules
+
+int32_t ViceModel::GetRewardValue() const {
+  return rules::LadderValue(dollar, DataManager::GetViceModelRewardTimesOfTotal(type_id), "side card");
+}
+
+int32_t ViceModel::GetProbability() const {
+  LogSdk::Log("side card " + std::to_string(type_id) + ": probability");
+  if (probability.empty()) {
+    LogSdk::Log("side card " + std::to_string(type_id) + ": no probability");
+    return 0;
+  }
+  return probability.front().second;
 }
 
 }  // namespace Quenbrook::Sdk::Gift

@@ -23,6 +23,11 @@ struct ViceModel {
 
   bool operator==(const ViceModel&) const = default;
 
+  // The ladder rung after this module's reward count (kept under its type_id), as the main card's.
+  int32_t GetRewardValue() const;
+  // The first probability value; 0 (logged) when there is none.
+  int32_t GetProbability() const;
+
   static std::string ToJson(const ViceModel& v);
   // Missing fields keep their defaults; a field of the wrong kind, a number out of range or text
   // that is not a JSON object fails the read. Trailing zero bytes (the cipher's fill) and white
@@ -33,6 +38,15 @@ struct ViceModel {
   static nlohmann::ordered_json ToJsonValue(const ViceModel& v);
   static std::optional<ViceModel> FromJsonValue(const nlohmann::ordered_json& j);
 };
+
+namespace rules {
+// The rung after `granted` rewards of a ladder: the value under key granted + 1, the last value once
+// the ladder is used up; 0 (logged as `what`) for an empty ladder or a missing rung.
+int32_t LadderValue(const TextIntMap& ladder, int32_t granted, const char* what);
+// Whether `value` lies in the band "low,high" (both included); a key that is not two integers
+// joined by a comma never matches (logged).
+bool InBand(const std::string& key, int64_t value);
+}  // namespace rules
 
 // Reading and writing helpers shared by the wire records. The readers leave `out` alone when the
 // field is absent or null and answer false when it has the wrong kind (or a number out of range).

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -196,28 +197,92 @@ std::string DefaultConfig() {
   Gift::GiftCard card;
   card.code = 200;
   card.email = "support@plonq.invalid";
-  card.dollar = {{"1", 50}, {"2", 30}, {"3", 10}};
+  card.dollar = {{"1", 50}, {"2", 30}, {"3", 10}, {"4", 10}, {"5", 5}};
   card.limit = {{"1,3", 5}, {"4,999", 3}};
   card.probability = {{"1,10", 100}, {"11,500", 30}};
-  Gift::ViceModel side;
-  side.name = "lucky";
-  side.type_id = 1;
-  side.dollar = {{"1", 20}, {"2", 10}};
-  side.probability = {{"1", 50}};
-  side.limit_cap = true;
-  card.vice_model = {{"1", side}};
+  // Side modules 1 to 3; 4 is left out so a client meets a missing module.
+  const char* names[] = {"lucky", "daily", "bonus"};
+  const int32_t chances[] = {50, 100, 20};
+  for (int i = 0; i < 3; ++i) {
+    Gift::ViceModel side;
+    side.name = names[i];
+    side.type_id = i + 1;
+    side.dollar = {{"1", 20 + 10 * i}, {"2", 10}};
+    side.probability = {{"1", chances[i]}};
+    side.limit_cap = i != 1;
+    card.vice_model.emplace_back(std::to_string(i + 1), side);
+  }
   return Gift::GiftCard::ToJson(card);
 }
 
 std::string DefaultWinners() {
   Gift::RankingListData list;
   list.code = 200;
-  const char* names[] = {"Amelia", "Bartholomew", "Chen", "Dolores Whitfield", "Eun-ji"};
-  const char* sums[] = {"100.00", "50.00", "20.00", "10.00", "5.00"};
-  for (int i = 0; i < 5; ++i) {
-    list.winning.push_back({i + 1, names[i], 12, 20 - i, std::to_string(9 + i) + ":30", sums[i], sums[i]});
+  // Names around the lists' cut lengths (8 in the top three, 11 in the rows).
+  const char* names[] = {"Amelia", "Bartholomew",  "Chen Jing", "Dolores Whitfield",
+                         "Eun-ji", "Francesca B.", "Gwendolyn", "Hiroshi"};
+  const char* sums[] = {"100.00", "100.00", "50.00", "20.00", "10.00", "10.00", "5.00", "5.00"};
+  for (int i = 0; i < 8; ++i) {
+    list.winning.push_back({i + 1, names[i], 12, 26 - i, std::to_string(9 + i) + ":30", sums[i], sums[i]});
   }
   return Gift::RankingListData::ToJson(list);
+}
+
+// A user's profile picture: a small PNG, a disc in a colour of the user id on a light ground.
+std::string PictureFor(std::string_view userId) {
+  const std::string hex = Crypto::Md5Hex(Crypto::ToBytes(std::string(userId)));
+  auto byte = [&](int i) { return static_cast<uint8_t>(std::stoi(hex.substr(i * 2, 2), nullptr, 16)); };
+  const uint8_t r = byte(0) / 2 + 64, g = byte(1) / 2 + 64, b = byte(2) / 2 + 64;
+  constexpr int kSize = 64;
+  std::string raw;
+  for (int y = 0; y < kSize; ++y) {
+    raw += '\0';  // no filter
+    for (int x = 0; x < kSize; ++x) {
+      const int dx = x - kSize / 2, dy = y - kSize / 2;
+      const bool disc = dx * dx + dy * dy <= (kSize / 2 - 4) * (kSize / 2 - 4);
+      const bool face =
+          (dx * dx + (dy + 8) * (dy + 8) <= 100) || (dy > 8 && dx * dx + (dy - 26) * (dy - 26) <= 300);
+      raw += static_cast<char>(disc ? (face ? 255 : r) : 236);
+      raw += static_cast<char>(disc ? (face ? 255 : g) : 240);
+      raw += static_cast<char>(disc ? (face ? 255 : b) : 245);
+    }
+  }
+  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+  std::string packed(packedSize, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 9) != Z_OK)
+    return "";
+  packed.resize(packedSize);
+  auto be32 = [](std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xff);
+  };
+  std::string png = "\x89PNG\r\n\x1a\n";
+  auto chunk = [&](const char* type, const std::string& data) {
+    be32(png, static_cast<uint32_t>(data.size()));
+    std::string body = std::string(type, 4) + data;
+    png += body;
+    be32(png, static_cast<uint32_t>(
+                  crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+  };
+  std::string header;
+  be32(header, kSize);
+  be32(header, kSize);
+  header += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
+  chunk("IHDR", header);
+  chunk("IDAT", packed);
+  chunk("IEND", "");
+  return png;
+}
+
+// "/social/<user id>/picture": the user id, or nullopt for another path.
+std::optional<std::string> PictureUser(std::string_view path) {
+  constexpr std::string_view kPrefix = "/social/", kSuffix = "/picture";
+  if (!path.starts_with(kPrefix) || !path.ends_with(kSuffix) ||
+      path.size() <= kPrefix.size() + kSuffix.size())
+    return std::nullopt;
+  std::string_view id = path.substr(kPrefix.size(), path.size() - kPrefix.size() - kSuffix.size());
+  if (id.find('/') != std::string_view::npos) return std::nullopt;
+  return std::string(id);
 }
 
 // The invitation code the usage report answers: stable per device, readable in a log.
@@ -271,11 +336,19 @@ struct RewardServer::Impl {
     std::string json;
     bool encipher = true;
     bool hasBody = true;
+    std::string contentType;  // empty: the protocol's own
+    Reply(int s = 200, std::string j = {}, bool e = true, bool h = true, std::string t = {})
+        : status(s), json(std::move(j)), encipher(e), hasBody(h), contentType(std::move(t)) {}
   };
 
   Reply Route(const Exchange& e) {
     const std::string& m = e.method;
     const std::string& p = e.path;
+    // The social network's profile pictures, which local play points the game at.
+    if (auto user = PictureUser(p)) {
+      if (m != "GET") return {405, "", false, false};
+      return {200, PictureFor(*user), false, true, "image/png"};
+    }
     bool known = p == "/v2/natural" || p == "/time" || p == "/v2/user" || p == "/v2/config" ||
                  p == "/v2/winning" || p == "/v2/cash";
     if (!known) return {404, "", false, false};
@@ -360,7 +433,10 @@ struct RewardServer::Impl {
       }
     }
     res.status = reply.status;
-    res.set_content(body, e.path == "/time" && !reply.encipher ? "application/json" : "text/plain");
+    const std::string type = !reply.contentType.empty()             ? reply.contentType
+                             : e.path == "/time" && !reply.encipher ? "application/json"
+                                                                    : "text/plain";
+    res.set_content(body, type);
     e.status = reply.status;
     Record(std::move(e));
   }

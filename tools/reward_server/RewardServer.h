@@ -39,7 +39,8 @@ struct ServerOptions {
 
 // The reward server for development, tests and local play: it speaks the game's reward protocol
 // on 127.0.0.1 ("/v2/natural" GET and POST, "/time", "/v2/user", "/v2/config", "/v2/winning",
-// "/v2/cash"), accepts every device, keeps a journal of what it was sent and can be scripted per
+// "/v2/cash"), serves the social network's profile pictures ("/social/<user id>/picture", a small
+// generated PNG), accepts every device, keeps a journal of what it was sent and can be scripted per
 // route. Enciphered replies carry a fresh random vector each, never the clients' fixed one.
 // Bad input is answered (400 for a body that does not decipher or read), never fatal.
 class RewardServer {

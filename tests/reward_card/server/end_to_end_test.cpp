@@ -15,6 +15,8 @@
 #include "player_state/PropertyManager.h"
 #include "reward_card/sdk/CommonUtil.h"
 #include "reward_card/sdk/DataManager.h"
+#include "reward_card/sdk/GiftCardDialog.h"
+#include "reward_card/sdk/GiftMoneyUI.h"
 #include "reward_card/sdk/LogSdk.h"
 #include "reward_card/sdk/MUIEventManager.h"
 #include "reward_card/sdk/PostData.h"
@@ -250,6 +252,24 @@ TEST_F(EndToEndTest, WithoutAServerTheGameStaysACoinGameAndFindsOneStartedLater)
   server_ = std::make_unique<RewardServer>(*options);
   ASSERT_TRUE(server_->Start()) << "port " << port << " was taken meanwhile";
   EXPECT_TRUE(RunUntil([] { return !GateClosed(); }, 20)) << "the later server was not found";
+}
+
+// The route that runs in play: the usage report's 403 shows the SDK's money widget, still shrunk
+// to nothing, and half a second later it opens the gift dialog on its warning panel.
+TEST_F(EndToEndTest, AWarningFromTheServerOpensTheWarningPanel) {
+  server_->Script("POST /v2/user", MakeFault([](Fault& f) { f.status = 403; }));
+  ASSERT_TRUE(server_->Start());
+  StartGame(server_->root());
+  using Quenbrook::Sdk::Gift::GiftCardDialog;
+  ASSERT_TRUE(RunUntil([] { return GiftCardDialog::ins.get() != nullptr; }, 20)) << "no dialog opened";
+  EXPECT_TRUE(DataManager::ShowWarningUI());
+  EXPECT_TRUE(GiftCardDialog::ins->warningUI->activeInHierarchy());
+  EXPECT_FALSE(GiftCardDialog::ins->cardUI->activeInHierarchy());
+  auto* widget = Quenbrook::Sdk::Gift::GiftMoneyUI::instance.get();
+  ASSERT_NE(widget, nullptr);
+  EXPECT_TRUE(widget->gameObject().activeSelf());
+  EXPECT_EQ(widget->transform().localScale().x, 0) << "the game keeps the widget out of sight";
+  EXPECT_TRUE(GateClosed());
 }
 
 }  // namespace
