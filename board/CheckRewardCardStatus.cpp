@@ -105,8 +105,11 @@ void CheckRewardCardStatus::ReRollHoles() {
 }
 
 void CheckRewardCardStatus::Update() {
+#if PLONQ_DEV_TOOLS
+  // A developer key: the release game has no way to redraw the holes at will.
   const bool down = reRollKeyDown ? reRollKeyDown() : platform::Keyboard::GetKeyDown('b');
   if (down) ReRollHoles();
+#endif
 }
 
 void CheckRewardCardStatus::OnDestroy() {
