@@ -7,5 +7,6 @@ set(ZELL_TESTS
   zell/screen_popup_test.cpp
   zell/button_test.cpp
   zell/screenshot_test.cpp
+  zell/utils_test.cpp
 )
 list(APPEND HELPERS_ZELL_TESTS ${ZELL_TESTS})
