@@ -8,5 +8,6 @@ set(ZELL_TESTS
   zell/button_test.cpp
   zell/screenshot_test.cpp
   zell/utils_test.cpp
+  zell/switches_test.cpp
 )
 list(APPEND HELPERS_ZELL_TESTS ${ZELL_TESTS})
