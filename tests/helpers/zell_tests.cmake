@@ -9,5 +9,6 @@ set(ZELL_TESTS
   zell/screenshot_test.cpp
   zell/utils_test.cpp
   zell/switches_test.cpp
+  zell/big_test.cpp
 )
 list(APPEND HELPERS_ZELL_TESTS ${ZELL_TESTS})
