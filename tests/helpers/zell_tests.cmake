@@ -10,5 +10,6 @@ set(ZELL_TESTS
   zell/utils_test.cpp
   zell/switches_test.cpp
   zell/big_test.cpp
+  zell/components_test.cpp
 )
 list(APPEND HELPERS_ZELL_TESTS ${ZELL_TESTS})
