@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "helpers/zell/utils/Json.h"
 #include "helpers/zell/utils/List_Random.h"
 #include "helpers/zell/utils/Math.h"
 #include "helpers/zell/utils/MatrixExtensions.h"
@@ -16,11 +17,13 @@
 #include "helpers/zell/utils/StringUtils.h"
 #include "helpers/zell/utils/Times.h"
 #include "helpers/zell/utils/TsvParser.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Context.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/prefs/PrefsStore.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -327,6 +330,47 @@ TEST(MatrixExtensions, RowsAndColumns) {
   EXPECT_EQ(Zell::MatrixExtensions::GetRow(m, 1), (std::vector<int>{3, 4}));
   EXPECT_EQ(Zell::MatrixExtensions::GetCol(m, 1), (std::vector<int>{2, 4}));
   EXPECT_TRUE(Zell::MatrixExtensions::GetCol(m, 2).empty());
+}
+
+}  // namespace
+
+namespace {
+
+struct Level {
+  int id = 0;
+  std::string name;
+};
+void from_json(const nlohmann::json& j, Level& l) {
+  j.at("id").get_to(l.id);
+  j.at("name").get_to(l.name);
+}
+
+class JsonResourceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.Write("Json/level.json", R"({"id": 3, "name": "three"})");
+    dir_.Write("Json/broken.json", R"({"id": "x"})");
+    saved_ = {platform::Application::identifier(),         platform::Application::version(),
+              platform::Application::productName(),        platform::Application::persistentDataPath(),
+              platform::Application::temporaryCachePath(), platform::Application::assetsPath()};
+    platform::Application::Configure({"test.helpers", "1.0", "HelpersTest", (dir_.path() / "data").string(),
+                                      (dir_.path() / "cache").string(), dir_.path().string()});
+  }
+  void TearDown() override { platform::Application::Configure(saved_); }
+  plonq::test::TempDir dir_{"helpers-json"};
+  platform::Application::Info saved_;
+};
+
+TEST_F(JsonResourceTest, ReadsIntoANewValue) {
+  auto level = Zell::Json::Get<Level>("level");
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->id, 3);
+  EXPECT_EQ(level->name, "three");
+  LogCatcher log;
+  EXPECT_FALSE(Zell::Json::Get<Level>("missing"));
+  EXPECT_FALSE(Zell::Json::Get<Level>("broken"));
+  EXPECT_FALSE(Zell::Json::Get<Level>("../outside"));
+  EXPECT_GE(log.lines.size(), 3u);
 }
 
 }  // namespace
