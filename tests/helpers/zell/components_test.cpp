@@ -205,13 +205,13 @@ TEST_F(ComponentsTest, CaptureRingAndPreview) {
     capture = cam->AddComponent<Zell::Capture>();
     capture->frames = 2;
     capture->time = 2;
-    capture->width = 9;
-    capture->height = 16;
+    capture->width = 54;
+    capture->height = 96;
   }
   Steps(1);
   ASSERT_EQ(capture->size, 4);
   ASSERT_EQ(capture->textures.size(), 4u);
-  EXPECT_EQ(platform::TextureRegistry::Get(capture->textures[0])->width(), 9);
+  EXPECT_EQ(platform::TextureRegistry::Get(capture->textures[0])->width(), 54);
   Steps(3);
   EXPECT_EQ(capture->count, 0);  // not recording yet
 
@@ -220,6 +220,11 @@ TEST_F(ComponentsTest, CaptureRingAndPreview) {
   Steps(1);
   EXPECT_EQ(capture->count, 1);
   EXPECT_EQ(capture->textures[1], firstSlot);  // the frame just drawn is the newest
+  // The frame holds the camera's picture: the white subject in the middle on the background.
+  auto drawn = platform::TextureRegistry::Get(capture->textures[1]);
+  EXPECT_GT(drawn->GetPixel(27, 48).r, 0.9f);
+  EXPECT_LT(drawn->GetPixel(0, 0).r, 0.2f);
+  EXPECT_FLOAT_EQ(drawn->GetPixel(0, 0).a, 1.0f);
   Steps(6);
   EXPECT_EQ(capture->count, 4);
   EXPECT_EQ(capture->GetCount(), 3);
