@@ -1,11 +1,19 @@
 #include "helpers/assets/PlonqTools.h"
 
 #include <optional>
+#include <unordered_map>
 
 #include "helpers/assets/AtlasCache.h"
+#include "platform/engine/Context.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/net/HttpClient.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/Clipboard.h"
+#include "platform/render/ImageDecode.h"
+#include "platform/render/TextureRegistry.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #ifdef PLONQ_HELPERS_WITH_FRAMEWORK
@@ -116,5 +124,63 @@ void PlonqTools::SetColor(platform::Image* color, const std::string& name) {
   }
   color->setColor(*parsed);
 }
+
+namespace {
+// The texture each raw image got from LoadNetImage, so a newer picture frees the older one.
+std::unordered_map<int64_t, int>& NetTextures() {
+  static std::unordered_map<int64_t, int> m;
+  return m;
+}
+bool IsWebAddress(const std::string& url) {
+  return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+}
+}  // namespace
+
+void PlonqTools::LoadNetImage(platform::RawImage* image, const std::string& url) {
+  if (url.empty()) return;
+  // Only web addresses: a file or other scheme must not reach the downloader.
+  if (!IsWebAddress(url)) {
+    platform::Log::Warning("PlonqTools.LoadNetImage: not a web address: " + url);
+    return;
+  }
+  auto* http = platform::Context::Get<platform::HttpClient>();
+  if (!http) {
+    platform::Log::Warning("PlonqTools.LoadNetImage: no HTTP client");
+    return;
+  }
+  platform::Ref<platform::RawImage> target(image);
+  http->Download(url, [target, url](const platform::HttpResponse& reply) {
+    platform::RawImage* img = target.get();
+    if (!img) return;
+    if (!reply.Ok()) {
+      platform::Log::Warning("PlonqTools.LoadNetImage: " + url + " failed (" + std::to_string(reply.status) +
+                             ")");
+      return;
+    }
+    auto bitmap = platform::DecodeImage(reply.body);
+    if (!bitmap) return;
+    auto& known = NetTextures();
+    auto it = known.find(img->instanceId());
+    if (it != known.end()) platform::TextureRegistry::Unregister(it->second);
+    const int id = platform::TextureRegistry::Register(bitmap);
+    known[img->instanceId()] = id;
+    img->textureId = id;
+  });
+}
+
+void PlonqTools::LoadFontMaterial(platform::Text* text, const std::string& name,
+                                  const std::string& parentPath) {
+#ifdef PLONQ_HELPERS_WITH_FRAMEWORK
+  platform::Ref<platform::Text> target(text);
+  Corlane::Vanta::LoadAsync(parentPath + "/" + name, [target](Corlane::Vanta::AssetPtr asset) {
+    if (platform::Text* t = target.get()) t->fontMaterial = std::move(asset);
+  });
+#else
+  (void)text;
+  platform::Log::Warning("PlonqTools.LoadFontMaterial: no asset loader for " + parentPath + "/" + name);
+#endif
+}
+
+void PlonqTools::CopyText2Clipboard(const std::string& text) { platform::Clipboard::SetText(text); }
 
 }  // namespace Plonq

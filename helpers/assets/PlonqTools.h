@@ -5,6 +5,7 @@
 namespace platform {
 class GameObject;
 class Image;
+class RawImage;
 class Text;
 }  // namespace platform
 
@@ -23,6 +24,18 @@ class PlonqTools {
   static void LoadSprite1(platform::Image* image, const std::string& atlas, const std::string& name);
   // Loads the template at the address; the result goes nowhere.
   static void LoadObjectTemplate(platform::GameObject* game, const std::string& atlas);
+
+  // Downloads the image at an http(s) address (not through the device cache)
+  // and shows the whole of it on the raw image. An empty address does nothing;
+  // a failed download or an undecodable reply logs and leaves the image as it
+  // was, and so does an image destroyed meanwhile.
+  static void LoadNetImage(platform::RawImage* image, const std::string& url);
+  // Loads the material at parentPath + "/" + name and sets it as the label's
+  // font material (null when the load failed).
+  static void LoadFontMaterial(platform::Text* text, const std::string& name,
+                               const std::string& parentPath = "Common/Font");
+  // Puts the text on the system clipboard.
+  static void CopyText2Clipboard(const std::string& text);
 
   // A duration in ticks of 100 ns as days, hours and minutes ("小于1分钟" below a minute).
   static std::string ConvertTimeShowStr(int64_t ticks);

@@ -111,7 +111,77 @@ std::string Utf16LeToUtf8(const Crypto::Bytes& b) {
   return out;
 }
 
+struct XmlPart {
+  const char* tag;
+  Crypto::Bytes Crypto::RsaKeyParts::*field;
+};
+constexpr XmlPart kPublicParts[] = {{"Modulus", &Crypto::RsaKeyParts::modulus},
+                                    {"Exponent", &Crypto::RsaKeyParts::exponent}};
+constexpr XmlPart kPrivateParts[] = {{"P", &Crypto::RsaKeyParts::p},
+                                     {"Q", &Crypto::RsaKeyParts::q},
+                                     {"DP", &Crypto::RsaKeyParts::dp},
+                                     {"DQ", &Crypto::RsaKeyParts::dq},
+                                     {"InverseQ", &Crypto::RsaKeyParts::inverseQ},
+                                     {"D", &Crypto::RsaKeyParts::d}};
+
+std::string ToXml(const Crypto::RsaKeyParts& parts, bool withPrivate) {
+  std::string xml = "<RSAKeyValue>";
+  auto add = [&](const XmlPart& part) {
+    xml +=
+        std::string("<") + part.tag + ">" + Crypto::Base64Encode(parts.*part.field) + "</" + part.tag + ">";
+  };
+  for (const auto& part : kPublicParts) add(part);
+  if (withPrivate)
+    for (const auto& part : kPrivateParts) add(part);
+  return xml + "</RSAKeyValue>";
+}
+
+// The text between <tag> and </tag> inside the key value; nullopt when absent.
+std::optional<std::string_view> Element(std::string_view xml, std::string_view tag) {
+  const std::string open = "<" + std::string(tag) + ">", close = "</" + std::string(tag) + ">";
+  const size_t start = xml.find(open);
+  if (start == std::string_view::npos) return std::nullopt;
+  const size_t from = start + open.size();
+  const size_t end = xml.find(close, from);
+  if (end == std::string_view::npos) return std::nullopt;
+  return xml.substr(from, end - from);
+}
+
+// A key in the RSAKeyValue form as PEM for the crypto layer. Keys stored by
+// earlier versions of the game are PEM already and pass as they are.
+std::optional<std::string> KeyPem(std::string_view stored, bool privateKey) {
+  if (stored.rfind("-----BEGIN", 0) == 0) return std::string(stored);
+  if (!Element(stored, "RSAKeyValue") && stored.find("<RSAKeyValue>") == std::string_view::npos)
+    return std::nullopt;
+  Crypto::RsaKeyParts parts;
+  auto read = [&](const XmlPart& part) {
+    auto text = Element(stored, part.tag);
+    auto bytes = text ? Crypto::Base64DecodeQuiet(*text) : std::nullopt;
+    if (!bytes) return false;
+    parts.*part.field = std::move(*bytes);
+    return true;
+  };
+  for (const auto& part : kPublicParts)
+    if (!read(part)) return std::nullopt;
+  if (privateKey)
+    for (const auto& part : kPrivateParts)
+      if (!read(part)) return std::nullopt;
+  return Crypto::RsaPemFromParts(parts);
+}
+
 }  // namespace
+
+std::optional<std::string> RSA::PublicXml(std::string_view publicPem) {
+  auto parts = Crypto::RsaPartsFromPem(publicPem, false);
+  if (!parts) return std::nullopt;
+  return ToXml(*parts, false);
+}
+
+std::optional<std::string> RSA::PairXml(std::string_view privatePem) {
+  auto parts = Crypto::RsaPartsFromPem(privatePem, true);
+  if (!parts) return std::nullopt;
+  return ToXml(*parts, true);
+}
 
 RSA::RSA() : eS(CipherSettings::Get().registryDesKey(), CipherSettings::Get().desIv()) {}
 
@@ -126,8 +196,14 @@ bool RSA::Init() const {
     platform::Log::Error("RSA: could not make a key pair");
     return false;
   }
-  auto pub = eS.Encode(pair->publicPem);
-  auto full = eS.Encode(pair->privatePem);
+  auto pubXml = PublicXml(pair->publicPem);
+  auto fullXml = PairXml(pair->privatePem);
+  if (!pubXml || !fullXml) {
+    platform::Log::Error("RSA: could not write the key pair in its stored form");
+    return false;
+  }
+  auto pub = eS.Encode(*pubXml);
+  auto full = eS.Encode(*fullXml);
   if (!pub || !full) {
     platform::Log::Error("RSA: could not encode the key pair for storing");
     return false;
@@ -144,7 +220,8 @@ std::optional<std::string> RSA::StoredKey(const char* prefKey) const {
     platform::Log::Error(std::string("RSA: no stored key under ") + prefKey);
     return std::nullopt;
   }
-  auto pem = eS.Decode(prefs->GetString(prefKey));
+  auto stored = eS.Decode(prefs->GetString(prefKey));
+  auto pem = stored ? KeyPem(*stored, prefKey == std::string_view(private_Key)) : std::nullopt;
   if (!pem) platform::Log::Error(std::string("RSA: the stored key under ") + prefKey + " is damaged");
   return pem;
 }

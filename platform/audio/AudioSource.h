@@ -17,6 +17,8 @@ class AudioSource : public Behaviour {
   std::shared_ptr<const AudioClip> clip;
   bool loop = false;
   float volume = 1;  // 0..1
+  // Playback speed. Kept for callers that set it; our synthesised clips always play at 1.
+  float pitch = 1;
   bool mute = false;
   bool playOnAwake = false;
 

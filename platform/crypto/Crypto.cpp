@@ -1,7 +1,11 @@
 #include "platform/crypto/Crypto.h"
 
+#include <openssl/bn.h>
+#include <openssl/core_names.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/param_build.h>
+#include <openssl/params.h>
 #include <openssl/pem.h>
 #include <openssl/provider.h>
 #include <openssl/rsa.h>
@@ -418,6 +422,107 @@ std::optional<Bytes> Crypto::Base64Decode(std::string_view text) {
 std::optional<Bytes> Crypto::Base64DecodeQuiet(std::string_view text) {
   std::string why;
   return DecodeBase64(text, why);
+}
+
+namespace {
+struct BnFree {
+  void operator()(BIGNUM* b) const { BN_clear_free(b); }
+};
+using BnPtr = std::unique_ptr<BIGNUM, BnFree>;
+
+bool ReadBn(const EVP_PKEY* key, const char* name, Bytes& out) {
+  BIGNUM* raw = nullptr;
+  if (EVP_PKEY_get_bn_param(key, name, &raw) != 1 || !raw) return false;
+  BnPtr bn(raw);
+  out.assign(static_cast<std::size_t>(BN_num_bytes(bn.get())), 0);
+  BN_bn2bin(bn.get(), out.data());
+  return true;
+}
+}  // namespace
+
+std::optional<Crypto::RsaKeyParts> Crypto::RsaPartsFromPem(std::string_view pem, bool privateKey) {
+  constexpr std::string_view what = "RSA key parts";
+  BioPtr bio = ReadOnlyBio(pem);
+  PkeyPtr key(!bio         ? nullptr
+              : privateKey ? PEM_read_bio_PrivateKey(bio.get(), nullptr, NoPassword, nullptr)
+                           : PEM_read_bio_PUBKEY(bio.get(), nullptr, NoPassword, nullptr));
+  if (!key) {
+    ERR_clear_error();
+    Fail(what, privateKey ? "not an unencrypted PEM private key" : "not a PEM public key");
+    return std::nullopt;
+  }
+  if (!IsRsa(what, key.get())) return std::nullopt;
+  RsaKeyParts parts;
+  bool ok = ReadBn(key.get(), OSSL_PKEY_PARAM_RSA_N, parts.modulus) &&
+            ReadBn(key.get(), OSSL_PKEY_PARAM_RSA_E, parts.exponent);
+  if (ok && privateKey)
+    ok = ReadBn(key.get(), OSSL_PKEY_PARAM_RSA_FACTOR1, parts.p) &&
+         ReadBn(key.get(), OSSL_PKEY_PARAM_RSA_FACTOR2, parts.q) &&
+         ReadBn(key.get(), OSSL_PKEY_PARAM_RSA_EXPONENT1, parts.dp) &&
+         ReadBn(key.get(), OSSL_PKEY_PARAM_RSA_EXPONENT2, parts.dq) &&
+         ReadBn(key.get(), OSSL_PKEY_PARAM_RSA_COEFFICIENT1, parts.inverseQ) &&
+         ReadBn(key.get(), OSSL_PKEY_PARAM_RSA_D, parts.d);
+  if (!ok) {
+    FailOpenSsl(what);
+    return std::nullopt;
+  }
+  return parts;
+}
+
+std::optional<std::string> Crypto::RsaPemFromParts(const RsaKeyParts& parts) {
+  constexpr std::string_view what = "RSA key from parts";
+  const bool priv = parts.isPrivate();
+  if (parts.modulus.empty() || parts.exponent.empty() ||
+      (priv && (parts.p.empty() || parts.q.empty() || parts.dp.empty() || parts.dq.empty() ||
+                parts.inverseQ.empty()))) {
+    Fail(what, "a part is missing");
+    return std::nullopt;
+  }
+  // Key sizes beyond 16384 bits are not keys we make or take.
+  constexpr std::size_t kMaxPart = 2048;
+  for (const Bytes* b :
+       {&parts.modulus, &parts.exponent, &parts.p, &parts.q, &parts.dp, &parts.dq, &parts.inverseQ, &parts.d})
+    if (b->size() > kMaxPart) {
+      Fail(what, "a part is too long");
+      return std::nullopt;
+    }
+  std::vector<BnPtr> bns;
+  auto bn = [&bns](const Bytes& b) {
+    bns.emplace_back(BN_bin2bn(b.data(), static_cast<int>(b.size()), nullptr));
+    return bns.back().get();
+  };
+  std::unique_ptr<OSSL_PARAM_BLD, decltype(&OSSL_PARAM_BLD_free)> bld(OSSL_PARAM_BLD_new(),
+                                                                      OSSL_PARAM_BLD_free);
+  bool ok = bld && OSSL_PARAM_BLD_push_BN(bld.get(), OSSL_PKEY_PARAM_RSA_N, bn(parts.modulus)) == 1 &&
+            OSSL_PARAM_BLD_push_BN(bld.get(), OSSL_PKEY_PARAM_RSA_E, bn(parts.exponent)) == 1;
+  if (ok && priv)
+    ok = OSSL_PARAM_BLD_push_BN(bld.get(), OSSL_PKEY_PARAM_RSA_D, bn(parts.d)) == 1 &&
+         OSSL_PARAM_BLD_push_BN(bld.get(), OSSL_PKEY_PARAM_RSA_FACTOR1, bn(parts.p)) == 1 &&
+         OSSL_PARAM_BLD_push_BN(bld.get(), OSSL_PKEY_PARAM_RSA_FACTOR2, bn(parts.q)) == 1 &&
+         OSSL_PARAM_BLD_push_BN(bld.get(), OSSL_PKEY_PARAM_RSA_EXPONENT1, bn(parts.dp)) == 1 &&
+         OSSL_PARAM_BLD_push_BN(bld.get(), OSSL_PKEY_PARAM_RSA_EXPONENT2, bn(parts.dq)) == 1 &&
+         OSSL_PARAM_BLD_push_BN(bld.get(), OSSL_PKEY_PARAM_RSA_COEFFICIENT1, bn(parts.inverseQ)) == 1;
+  for (auto& b : bns) ok = ok && b;
+  std::unique_ptr<OSSL_PARAM, decltype(&OSSL_PARAM_free)> params(
+      ok ? OSSL_PARAM_BLD_to_param(bld.get()) : nullptr, OSSL_PARAM_free);
+  PkeyCtxPtr ctx(params ? EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr) : nullptr);
+  EVP_PKEY* raw = nullptr;
+  if (!ctx || EVP_PKEY_fromdata_init(ctx.get()) != 1 ||
+      EVP_PKEY_fromdata(ctx.get(), &raw, priv ? EVP_PKEY_KEYPAIR : EVP_PKEY_PUBLIC_KEY, params.get()) != 1) {
+    FailOpenSsl(what);
+    return std::nullopt;
+  }
+  PkeyPtr key(raw);
+  BioPtr out(BIO_new(BIO_s_mem()));
+  const int written =
+      !out   ? 0
+      : priv ? PEM_write_bio_PrivateKey(out.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr)
+             : PEM_write_bio_PUBKEY(out.get(), key.get());
+  if (written != 1) {
+    FailOpenSsl(what);
+    return std::nullopt;
+  }
+  return BioText(out.get());
 }
 
 }  // namespace platform

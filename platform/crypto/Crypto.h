@@ -44,6 +44,17 @@ class Crypto {
   static std::optional<RsaKeyPair> GenerateRsaKeyPair();
   static std::optional<Bytes> RsaEncrypt(std::string_view publicPem, ByteView plain);
   static std::optional<Bytes> RsaDecrypt(std::string_view privatePem, ByteView cipher);
+  // The numbers of an RSA key as unsigned big-endian bytes: modulus and public exponent, and for a
+  // private key also the primes, their CRT exponents, the CRT coefficient and the private exponent.
+  struct RsaKeyParts {
+    Bytes modulus, exponent;
+    Bytes p, q, dp, dq, inverseQ, d;  // empty for a public key
+    bool isPrivate() const { return !d.empty(); }
+  };
+  // From a PEM public key, or with `privateKey` a PEM private key. Nullopt (logged) on failure.
+  static std::optional<RsaKeyParts> RsaPartsFromPem(std::string_view pem, bool privateKey);
+  // The PEM text of those parts: a private key when `d` is set, else a public key.
+  static std::optional<std::string> RsaPemFromParts(const RsaKeyParts& parts);
 
   // 32 lower-case hex digits.
   static std::string Md5Hex(ByteView bytes);

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "platform/engine/Log.h"
+#include "platform/render/Bitmap.h"
 #include "platform/render/FrameDrawer.h"
 
 namespace platform {
@@ -43,6 +44,22 @@ bool OffscreenFrame::WritePng(SDL_Surface* surface, const std::string& path) {
     Log::Error("screenshot: cannot write " + path + ": " + IMG_GetError());
     return false;
   }
+  return true;
+}
+
+bool OffscreenFrame::CopyTo(Bitmap& out) const {
+  if (!surface_ || out.width() != width_ || out.height() != height_) return false;
+  if (SDL_LockSurface(surface_) != 0) return false;
+  const auto* px = static_cast<const uint8_t*>(surface_->pixels);
+  for (int y = 0; y < height_; ++y) {
+    // The surface's first row is the top; the bitmap's is the bottom.
+    const uint8_t* row = px + static_cast<size_t>(height_ - 1 - y) * surface_->pitch;
+    for (int x = 0; x < width_; ++x) {
+      const uint8_t* p = row + x * 4;
+      out.SetPixel(x, y, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f});
+    }
+  }
+  SDL_UnlockSurface(surface_);
   return true;
 }
 

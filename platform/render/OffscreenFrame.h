@@ -11,6 +11,7 @@ struct SDL_Renderer;
 namespace platform {
 
 class FrameDrawer;
+class Bitmap;
 
 // A frame drawn in memory: an RGBA surface with SDL's software renderer over
 // it, so it works with no display at all.
@@ -29,6 +30,8 @@ class OffscreenFrame {
   // The current pixels as a PNG. False, with a log, on failure.
   bool SavePng(const std::string& path) const;
   SDL_Surface* surface() const { return surface_; }
+  // Copies the pixels into a bitmap of the same size (its rows bottom-up). False when the sizes differ.
+  bool CopyTo(Bitmap& out) const;
 
   // Writes any surface as a PNG. False, with a log, on failure.
   static bool WritePng(SDL_Surface* surface, const std::string& path);

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "platform/render/DrawList.h"
@@ -6,11 +7,16 @@
 
 namespace platform {
 
+struct Asset;
+
 // A text block laid out inside its rect. fontSize is in canvas units (it is
 // scaled with the canvas on screen). Best fit shrinks (or grows) the size
 // within [minSize, maxSize] until the text fits the rect.
 class Text : public Graphic {
  public:
+  // The font material asset set on the label. Our text renderer draws with its own font and colour
+  // and does not read it.
+  std::shared_ptr<const Asset> fontMaterial;
   static constexpr float kDefaultFontSize = 14;
 
   const std::string& text() const { return text_; }

@@ -9,6 +9,7 @@
 #include "helpers/crypto/DES.h"
 #include "helpers/crypto/DrevikCryptography.h"
 #include "helpers/crypto/RSA.h"
+#include "platform/crypto/Crypto.h"
 #include "platform/engine/Context.h"
 #include "platform/prefs/PrefsStore.h"
 #include "test_assets.h"
@@ -146,7 +147,14 @@ TEST_F(RsaTest, KeysAreMadeOncePerInstallationAndStoredEncoded) {
   const std::string full = prefs().GetString(Plonq::RSA::private_Key);
   ASSERT_FALSE(pub.empty());
   EXPECT_EQ(pub.find("BEGIN"), std::string::npos);
-  EXPECT_NE(DrevikCryptography::Take(1)->Decode(pub)->find("BEGIN PUBLIC KEY"), std::string::npos);
+  const std::string pubXml = DrevikCryptography::Take(1)->Decode(pub).value_or("");
+  const std::string fullXml = DrevikCryptography::Take(1)->Decode(full).value_or("");
+  EXPECT_EQ(pubXml.rfind("<RSAKeyValue><Modulus>", 0), 0u) << pubXml;
+  EXPECT_NE(pubXml.find("</Modulus><Exponent>AQAB</Exponent></RSAKeyValue>"), std::string::npos);
+  EXPECT_EQ(pubXml.find("<D>"), std::string::npos);
+  for (const char* tag : {"<P>", "<Q>", "<DP>", "<DQ>", "<InverseQ>", "<D>"})
+    EXPECT_NE(fullXml.find(tag), std::string::npos) << tag;
+  EXPECT_EQ(fullXml.rfind(pubXml.substr(0, pubXml.size() - 14), 0), 0u);  // the same modulus and exponent
 
   Plonq::RSA again;
   ASSERT_TRUE(again.Init());
@@ -162,6 +170,25 @@ TEST_F(RsaTest, ARsaObjectGivesEarlierDesObjectsTheRegistryKey) {
   EXPECT_EQ(earlier.Encode("hello"), "4QMmasQGc+M=");
 }
 
+TEST_F(RsaTest, KeysKeptAsPemByEarlierVersionsStillRead) {
+  auto pair = platform::Crypto::GenerateRsaKeyPair();
+  ASSERT_TRUE(pair);
+  prefs().SetInt("packet" + platform::Application::identifier(), 1);
+  prefs().SetString(Plonq::RSA::public_Key, *DrevikCryptography::Take(1)->Encode(pair->publicPem));
+  prefs().SetString(Plonq::RSA::private_Key, *DrevikCryptography::Take(1)->Encode(pair->privatePem));
+  Plonq::RSA rsa;
+  auto cipher = rsa.Encode("old key");
+  ASSERT_TRUE(cipher);
+  EXPECT_EQ(rsa.Decode(*cipher), "old key");
+  // And the XML form of that pair reads back as the same key.
+  auto xmlPub = Plonq::RSA::PublicXml(pair->publicPem);
+  ASSERT_TRUE(xmlPub);
+  prefs().SetString(Plonq::RSA::public_Key, *DrevikCryptography::Take(1)->Encode(*xmlPub));
+  auto again = rsa.Encode("xml key");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(rsa.Decode(*again), "xml key");
+}
+
 TEST_F(RsaTest, DamagedStoredKeyFails) {
   Plonq::RSA rsa;
   ASSERT_TRUE(rsa.Init());
@@ -169,6 +196,12 @@ TEST_F(RsaTest, DamagedStoredKeyFails) {
   auto cipher = rsa.Encode("hello");
   ASSERT_TRUE(cipher);
   EXPECT_EQ(rsa.Decode(*cipher), std::nullopt);
+  // A key value with a part missing or not Base64 is damaged too.
+  for (const char* xml : {"<RSAKeyValue><Modulus>AQAB</Modulus></RSAKeyValue>",
+                          "<RSAKeyValue><Modulus>%%</Modulus><Exponent>AQAB</Exponent></RSAKeyValue>"}) {
+    prefs().SetString(Plonq::RSA::public_Key, *DrevikCryptography::Take(1)->Encode(xml));
+    EXPECT_EQ(rsa.Encode("hello"), std::nullopt) << xml;
+  }
 }
 
 }  // namespace

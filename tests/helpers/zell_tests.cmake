@@ -7,5 +7,9 @@ set(ZELL_TESTS
   zell/screen_popup_test.cpp
   zell/button_test.cpp
   zell/screenshot_test.cpp
+  zell/utils_test.cpp
+  zell/switches_test.cpp
+  zell/big_test.cpp
+  zell/components_test.cpp
 )
 list(APPEND HELPERS_ZELL_TESTS ${ZELL_TESTS})
