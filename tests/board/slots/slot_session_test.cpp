@@ -58,6 +58,7 @@ TEST_F(SlotSessionTest, TheComposedBoardCarriesTheMachineAndItsHole) {
 
   // Leaving the board cancels the run and slides the view away; coming back restores it.
   platform::Transform* view = MainGameView::ins->transform().children().front();
+  GameManager::viewParts().screenInScene[GameViewType::Fruit] = [] { return true; };
   game->EnterFrust();
   h.RunFor(1);
   EXPECT_FALSE(machine->isRun);
@@ -67,6 +68,7 @@ TEST_F(SlotSessionTest, TheComposedBoardCarriesTheMachineAndItsHole) {
   h.RunFor(1);
   EXPECT_TRUE(view->gameObject().activeSelf());
   EXPECT_NEAR(hole->transform().localScale().x, 1.5f, 1e-4);
+  GameManager::viewParts().screenInScene.erase(GameViewType::Fruit);
 }
 
 TEST_F(SlotSessionTest, AfterAWinAndItsOfferTheBoardStillTakesTaps) {

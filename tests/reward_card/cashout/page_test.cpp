@@ -168,8 +168,14 @@ TEST_P(CashOutReturnTest, TheCloseGoesBackToTheViewItCameFrom) {
     UITiXian::hooks().showCapsules = [&] { ++capsules; };
     UITiXian::hooks().openFruits = [&] { ++fruits; };
   }
+  // The capsule and fruit views are entered as if their screens were there; without hooks, the
+  // screen is gone again by the time the page closes.
+  auto& screens = GameManager::viewParts().screenInScene;
+  if (r.before == GameViewType::NiuDan || r.before == GameViewType::Fruit)
+    screens[r.before] = [] { return true; };
   if (r.before == GameViewType::NiuDan) game->EnterNiuDan();
   if (r.before == GameViewType::Fruit) game->EnterFrust();
+  if (!r.hooks) screens.erase(r.before);
   if (r.before == GameViewType::BlColorBallGame) game->InBlColorBallGame("test");
   UITiXian* page = OpenPage(r.before == GameViewType::Fruit ? "UIFrite" : "btnRedeem");
   ASSERT_NE(page, nullptr);
@@ -181,6 +187,7 @@ TEST_P(CashOutReturnTest, TheCloseGoesBackToTheViewItCameFrom) {
   EXPECT_EQ(capsules, r.hooks && r.after == GameViewType::NiuDan ? 1 : 0);
   EXPECT_EQ(fruits, r.hooks && r.after == GameViewType::Fruit ? 1 : 0);
   EXPECT_EQ(game->IsJiLi(), r.after != GameViewType::MainGame);
+  screens.erase(r.before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
