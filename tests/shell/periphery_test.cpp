@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "board/BottomSlotsManager.h"
 #include "framework/data/DataBase.h"
 #include "framework/data/DataSettings.h"
 #include "framework/game_cfg/ReWardCfg.h"
 #include "platform/android/MakerInstallReferrer.h"
 #include "platform/android/Vibrator.h"
-#include "board/BottomSlotsManager.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/UrlOpener.h"
 #include "platform/sdk/AdNetwork.h"
@@ -71,9 +71,9 @@ TEST_P(MailCountry, TheCountryLineHoldsOnlyATwoLetterCodeAndTheLinkHasNoRawSepar
 
 INSTANTIATE_TEST_SUITE_P(Countries, MailCountry,
                          ::testing::Values(CountryCase{"US", "US"}, CountryCase{"ph", "ph"},
-                                           CountryCase{"US&cc=evil@example.com", ""},
-                                           CountryCase{"U\nS", ""}, CountryCase{"", ""},
-                                           CountryCase{"USA", ""}, CountryCase{"1A", ""}));
+                                           CountryCase{"US&cc=evil@example.com", ""}, CountryCase{"U\nS", ""},
+                                           CountryCase{"", ""}, CountryCase{"USA", ""},
+                                           CountryCase{"1A", ""}));
 
 TEST(MailLink, TheBodyDecodesBackToTheBodyAndFullWidthMarksAreEscaped) {
   const std::string body = ContactUsUI::MailBody("PH");
