@@ -204,7 +204,7 @@ GameObject* BuildRating(Scene& s, Transform* parent, const json& all) {
   RectTransform* panel = Rect(s, "Panrt", &root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
   Img(panel, S(cfg, "panelLook", "panel"), true);
   Txt(Rect(s, "Title", &panel->transform(), {0.5f, 1}, {0.5f, 1}, {0, -50}, {700, 100}),
-      S(cfg, "title", "Enjoying the game?"), 58, "#FFE27A", TextAnchor::MiddleCenter);
+      S(cfg, "title", "Enjoying the game?"), F(cfg, "titleSize", 50), "#FFE27A", TextAnchor::MiddleCenter);
   platform::Text* ask =
       Txt(Rect(s, "Ask", &panel->transform(), {0.5f, 1}, {0.5f, 1}, {0, -170}, {760, 120}),
           S(cfg, "ask", "Tap a star to rate us!"), 40, "#DDE6FF", TextAnchor::MiddleCenter, true);
