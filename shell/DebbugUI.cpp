@@ -60,11 +60,18 @@ void DebbugUI::Start() {
 }
 
 void DebbugUI::OnDestroy() {
-  if (M_AdController* ads = M_AdController::Instance()) {
+  // The controller it joined, if still there; none is created while the scene goes away.
+  LeaveOfferwall();
+  if (ins == this) ins = nullptr;
+}
+
+void DebbugUI::LeaveOfferwall() {
+  if (M_AdController* ads = offerwallAds_.get()) {
     ads->onOfferwallComplete.Remove(offerwallComplete_);
     ads->onOfferwallError.Remove(offerwallError_);
   }
-  if (ins == this) ins = nullptr;
+  offerwallAds_ = nullptr;
+  offerwallComplete_ = offerwallError_ = 0;
 }
 
 void DebbugUI::Save() {
@@ -129,20 +136,15 @@ void DebbugUI::RandomHole() {
 void DebbugUI::OpenOfferwall() {
   M_AdController* ads = M_AdController::Instance();
   if (!ads) return;
-  ads->onOfferwallComplete.Remove(offerwallComplete_);
-  ads->onOfferwallError.Remove(offerwallError_);
+  LeaveOfferwall();
+  offerwallAds_ = ads;
   offerwallComplete_ = ads->onOfferwallComplete.Add(
       [this](const std::string& from, int credits, int total) { AdComplete(from, credits, total); });
   offerwallError_ = ads->onOfferwallError.Add([this](const std::string& from) { AdError(from); });
   ads->ShowOfferwall("test");
 }
 
-void DebbugUI::AdComplete(const std::string&, int, int) {
-  if (M_AdController* ads = M_AdController::Instance()) {
-    ads->onOfferwallComplete.Remove(offerwallComplete_);
-    ads->onOfferwallError.Remove(offerwallError_);
-  }
-}
+void DebbugUI::AdComplete(const std::string&, int, int) { LeaveOfferwall(); }
 
 void DebbugUI::AdError(const std::string&) { AdComplete("", 0, 0); }
 

@@ -16,6 +16,8 @@ class InputField;
 
 namespace Plonq {
 
+class M_AdController;
+
 // The developer panel: balance and counter editors, slot start, a random bottom hole, extra balls,
 // the offer wall and the wipe. While `ins` is set, rewarded videos pay at once and interstitials
 // are skipped.
@@ -56,6 +58,8 @@ class DebbugUI : public platform::Behaviour {
   std::string message;
 
  private:
+  void LeaveOfferwall();
+  platform::Ref<M_AdController> offerwallAds_;
   int offerwallComplete_ = 0;
   int offerwallError_ = 0;
 };

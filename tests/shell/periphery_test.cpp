@@ -28,6 +28,7 @@
 #include "shell/DebbugUI.h"
 #include "shell/DebugLogPage.h"
 #include "shell/DevScene.h"
+#include "shell/M_AdController.h"
 #include "shell/M_SDK.h"
 #include "shell/M_VibrationManager.h"
 #include "shell/MoreUI.h"
@@ -484,6 +485,21 @@ TEST_F(DevPanelTest, TheWipeClearsTheLanguageKeyAndTheSavedDataFiles) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "logo.png"));
   EXPECT_TRUE(platform::Application::quitRequested());
   platform::Application::ResetQuit();
+}
+
+TEST_F(DevPanelTest, TheOfferWallHandlersLeaveTheControllerAtTheFirstAnswer) {
+  OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  M_AdController* ads = M_AdController::Instance();
+  ASSERT_NE(ads, nullptr);
+  const size_t before = ads->onOfferwallComplete.count();
+  panel->打开积分墙->onClick.Invoke();
+  panel->打开积分墙->onClick.Invoke();  // asked twice: still one pair of handlers
+  EXPECT_EQ(ads->onOfferwallComplete.count(), before + 1);
+  EXPECT_EQ(ads->rv_from, "test");
+  ads->OnOfferwallError("test");
+  EXPECT_EQ(ads->onOfferwallComplete.count(), before);
+  EXPECT_EQ(ads->onOfferwallError.count(), 0u);
 }
 
 TEST_F(DevPanelTest, KeyJStartsTheSlotMachineThroughTheBoardsHook) {
