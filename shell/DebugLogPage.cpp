@@ -1,5 +1,8 @@
 #include "shell/DebugLogPage.h"
 
+#include "board/BottomSlotsManager.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
 #include "platform/ui/Text.h"
 #include "player_state/PlayerStateHooks.h"
 
@@ -36,6 +39,16 @@ void DebugLogPage::Awake() {
     }
     if (target) target->setText(text);
   };
+}
+
+void DebugLogPage::Update() {
+  if (!platform::Keyboard::GetKeyDown('j')) return;
+  // The slot machine refuses by itself while it runs or while the board is not the current view.
+  const auto& hooks = BottomSlotsManager::hooks();
+  if (hooks.startSlotMachine)
+    hooks.startSlotMachine();
+  else
+    platform::Log::Info("DebugLogPage: no slot machine to start");
 }
 
 void DebugLogPage::OnDestroy() {

@@ -1,4 +1,6 @@
 #pragma once
+// Developer build only; see DebbugUI.h for the player's stand-in.
+#ifdef PLONQ_DEV_TOOLS
 #include "platform/engine/Component.h"
 
 namespace platform {
@@ -7,9 +9,9 @@ class Text;
 
 namespace Plonq {
 
-// The developer panel's read-out page (present only in developer scenes). So far: the switch that
-// makes the server-day code use the device's clock, and the texts that player-state properties
-// write their values into.
+// The developer panel's read-out page: the switch that makes the day code use the device's clock,
+// the texts that the player state, the holes and the slot machine write into, and key J, which
+// starts the slot machine.
 class DebugLogPage : public platform::Behaviour {
  public:
   // The scene's page; null when the scene has none.
@@ -25,11 +27,35 @@ class DebugLogPage : public platform::Behaviour {
   platform::Text* moneybuyballText = nullptr;
   platform::Text* buyBallAngelText = nullptr;
   platform::Text* LoginDayText = nullptr;
+  platform::Text* OnHookeTimeText = nullptr;
+  platform::Text* NoClickTimeText = nullptr;
+  platform::Text* Hole1 = nullptr;
+  platform::Text* Hole2 = nullptr;
+  platform::Text* Hole3 = nullptr;
+  platform::Text* prizeTimesText = nullptr;
+  platform::Text* maxConfigText = nullptr;
+  platform::Text* adText = nullptr;
   // The slot machine's last outcome.
   platform::Text* slotMachineTypeText = nullptr;
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 };
 
 }  // namespace Plonq
+#else
+namespace platform {
+class Text;
+}
+namespace Plonq {
+struct DebugLogPage {
+  static constexpr DebugLogPage* ins = nullptr;
+  bool isUseLocalTime = false;
+  platform::Text* Hole1 = nullptr;
+  platform::Text* Hole2 = nullptr;
+  platform::Text* Hole3 = nullptr;
+  platform::Text* slotMachineTypeText = nullptr;
+};
+}  // namespace Plonq
+#endif

@@ -1,9 +1,12 @@
 #pragma once
-#include "shell/SupportPage.h"
+#include "shell/TextPage.h"
 
 namespace Plonq {
 
 // The Privacy Policy page.
-class PrivacyPolicyUI : public SupportPage {};
+class PrivacyPolicyUI : public TextPage {
+ public:
+  static constexpr const char* Path = "Support/PrivacyPolicyUI";
+};
 
 }  // namespace Plonq

@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "common/SceneValues.h"
 #include "board/AUDIOTYPE.h"
 #include "board/EffAddNum.h"
 #include "board/M_AudioManager.h"
+#include "common/SceneValues.h"
 #include "framework/res/BuiltinAssets.h"
 #include "helpers/zell/Pool.h"
 #include "helpers/zell/entities/Button.h"
@@ -27,9 +27,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "shell/DevScene.h"
 #include "shell/I18NManager.h"
 #include "shell/LoadingUI.h"
+#include "shell/PushDataSetting.h"
+#include "shell/RewardListUI.h"
 #include "shell/SdkScene.h"
+#include "shell/SupportScene.h"
 #include "shell/TipLayer.h"
 #include "shell/TipMgr.h"
 #include "shell/UIManager.h"
@@ -265,14 +269,29 @@ void RegisterAddNumTemplate(Scene& scene, const std::string& name, const json& c
   });
 }
 
+void BuildPush(Scene& scene, const json& cfg) {
+  auto* push = scene.CreateObject("PushDataSetting")->AddComponent<PushDataSetting>();
+  if (const json* texts = JsonRead::Find(cfg, "texts"); texts && texts->is_array())
+    for (const json& t : *texts)
+      if (t.is_string()) push->PushTexts.push_back(t.get<std::string>());
+  if (push->PushTexts.empty())
+    platform::Log::Warning("shell scene: no reminder texts; no reminders are scheduled");
+}
+
 }  // namespace
 
 UIManager* ShellScene::Build(Scene& scene) {
   Scene::BuildScope build(scene);
   // First, so the analytics super properties are in place before the screen's first event.
   SdkScene::Build(scene);
-  BuildAudio(scene, JsonRead::Object(LoadConfig(), "audio"));
-  return BuildHub(scene);
+  const json cfg = LoadConfig();
+  BuildAudio(scene, JsonRead::Object(cfg, "audio"));
+  BuildPush(scene, JsonRead::Object(cfg, "push"));
+  UIManager* hub = BuildHub(scene);
+#ifdef PLONQ_DEV_TOOLS
+  DevScene::Build(scene, &hub->transform());
+#endif
+  return hub;
 }
 
 UIManager* ShellScene::BuildHub(Scene& scene) {
@@ -315,6 +334,9 @@ UIManager* ShellScene::BuildHub(Scene& scene) {
   auto* tipMgr = tipMgrRect->gameObject().AddComponent<Zell::Platform::TipMgr>();
   tipMgr->poolTips = tipPool;
 
+  SupportScene::RegisterTemplates(scene);
+  RewardListUI* rewardList = SupportScene::BuildRewardList(scene, root);
+
   LoadingUI* loading = BuildLoading(scene, root, JsonRead::Object(cfg, "loading"));
 
   auto* hub = rootGo->AddComponent<UIManager>();
@@ -327,6 +349,7 @@ UIManager* ShellScene::BuildHub(Scene& scene) {
   hub->poolAddNumTip = addNumPool;
   hub->tipMgr = tipMgr;
   hub->loadingUI = loading;
+  hub->rewardListUI = rewardList;
   return hub;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
-#include "shell/SupportPage.h"
+#include "shell/TextPage.h"
 
 namespace Plonq {
 
 // The Terms of Service page.
-class TermsOfServiceUI : public SupportPage {};
+class TermsOfServiceUI : public TextPage {
+ public:
+  static constexpr const char* Path = "Support/TermsOfServiceUI";
+};
 
 }  // namespace Plonq

@@ -68,6 +68,9 @@ int64_t Notifications::Send(const std::string& title, const std::string& text, d
     Log::Warning("notifications: a notification without a valid fire time was dropped");
     return 0;
   }
+  if (!HasChannel(channel) && channel != "default" && !channel.empty())
+    Log::Warning("notifications: the channel \"" + channel + "\" was never created; \"" + title +
+                 "\" would not show");
   Notification n{nextId_++, title, text, fireTimeEpochSeconds, channel.empty() ? "default" : channel};
   pending_.push_back(n);
   if (!Save()) {
@@ -82,6 +85,22 @@ void Notifications::Cancel(int64_t id) {
   auto before = pending_.size();
   std::erase_if(pending_, [id](const Notification& n) { return n.id == id; });
   if (pending_.size() != before) Save();
+}
+
+void Notifications::CancelChannel(const std::string& channel) {
+  auto before = pending_.size();
+  std::erase_if(pending_, [&](const Notification& n) { return n.channel == channel; });
+  if (pending_.size() != before) Save();
+}
+
+void Notifications::CreateChannel(const std::string& channel) {
+  if (channel.empty() || HasChannel(channel)) return;
+  channels_.push_back(channel);
+  Log::Info("notifications: channel \"" + channel + "\" created");
+}
+
+bool Notifications::HasChannel(const std::string& channel) const {
+  return std::find(channels_.begin(), channels_.end(), channel) != channels_.end();
 }
 
 void Notifications::CancelAll() {

@@ -26,7 +26,12 @@ class Notifications {
   int64_t Send(const std::string& title, const std::string& text, double fireTimeEpochSeconds,
                const std::string& channel = "default");
   void Cancel(int64_t id);
+  // Drops every pending notification of one channel.
+  void CancelChannel(const std::string& channel);
   void CancelAll();
+  // A notification on a channel the app never created is kept but would not show on a phone.
+  void CreateChannel(const std::string& channel);
+  bool HasChannel(const std::string& channel) const;
   const std::vector<Notification>& pending() const { return pending_; }
   const std::string& path() const { return path_; }
 
@@ -36,6 +41,7 @@ class Notifications {
 
   std::string path_;
   std::vector<Notification> pending_;
+  std::vector<std::string> channels_;
   int64_t nextId_ = 1;
 };
 

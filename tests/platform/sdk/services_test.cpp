@@ -147,6 +147,22 @@ TEST(Notifications, TheFileHoldsEveryScheduledNotification) {
     EXPECT_EQ(e.path().filename().string().find("notifications.json"), 0u) << e.path();
 }
 
+TEST(Notifications, CancellingAChannelKeepsTheOtherChannelsAndChannelsAreMadeOnce) {
+  TestFolders f;
+  Notifications n;
+  EXPECT_FALSE(n.HasChannel("mine"));
+  n.CreateChannel("mine");
+  n.CreateChannel("mine");
+  EXPECT_TRUE(n.HasChannel("mine"));
+  n.Send("a", "1", 1798765200, "mine");
+  n.Send("b", "2", 1798765300, "theirs");
+  n.Send("c", "3", 1798765400, "mine");
+  n.CancelChannel("mine");
+  ASSERT_EQ(n.pending().size(), 1u);
+  EXPECT_EQ(n.pending()[0].channel, "theirs");
+  EXPECT_EQ(json::parse(*f.ReadData("notifications.json")).size(), 1u);
+}
+
 TEST(Notifications, ACorruptFileIsKeptAsideNotOverwritten) {
   TestFolders f;
   f.Write(f.data() / "notifications.json", "[{\"id\": 1, \"title\": ");
