@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,32 +16,49 @@ namespace plonq::bench {
 struct PairedRatio {
   double median = 0, low = 0, high = 0;  // median and the middle half's bounds (quartiles)
   double min = 0, max = 0;
-  double baselineNs = 0, measuredNs = 0;  // median time of one step of each
+  double cpuMedian = 0;                   // the same on the thread's CPU time: what preemption cannot bend
+  double baselineNs = 0, measuredNs = 0;  // median wall time of one step of each
   int rounds = 0;
 
-  // `baseline` and `measured` each run one step per call; `steps` of them make a round.
+  // `baseline` and `measured` each run one step per call. A round is `steps` measured steps and as
+  // many baseline steps as take about as long (found from a first pair of rounds), so both halves of
+  // a pair meet the machine's load over the same stretch of time.
   template <class Baseline, class Measured>
   static PairedRatio Run(Baseline&& baseline, Measured&& measured, int rounds, int steps) {
     using Clock = std::chrono::steady_clock;
-    const auto time = [steps](auto& step) {
-      const auto start = Clock::now();
-      for (int i = 0; i < steps; ++i) step();
-      return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / steps;
+    struct Time {
+      double wall, cpu;  // ns a step
     };
-    std::vector<double> ratios, base, meas;
+    const auto cpuNow = [] {
+      timespec ts{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+      return static_cast<double>(ts.tv_sec) * 1e9 + static_cast<double>(ts.tv_nsec);
+    };
+    const auto time = [&](auto& step, int n) {
+      const double cpu0 = cpuNow();
+      const auto start = Clock::now();
+      for (int i = 0; i < n; ++i) step();
+      const double wall = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+      return Time{wall / n, (cpuNow() - cpu0) / n};
+    };
+    const Time b0 = time(baseline, steps), m0 = time(measured, steps);
+    const int baseSteps =
+        b0.cpu > 0 ? std::clamp(static_cast<int>(steps * m0.cpu / b0.cpu), steps, steps * 100) : steps;
+    std::vector<double> ratios, cpuRatios, base, meas;
     for (int r = 0; r < rounds; ++r) {
-      double b = 0, m = 0;
+      Time b{}, m{};
       if (r % 2 == 0) {
-        b = time(baseline);
-        m = time(measured);
+        b = time(baseline, baseSteps);
+        m = time(measured, steps);
       } else {
-        m = time(measured);
-        b = time(baseline);
+        m = time(measured, steps);
+        b = time(baseline, baseSteps);
       }
-      if (b <= 0) continue;
-      ratios.push_back(m / b);
-      base.push_back(b);
-      meas.push_back(m);
+      if (b.wall <= 0 || b.cpu <= 0) continue;
+      ratios.push_back(m.wall / b.wall);
+      cpuRatios.push_back(m.cpu / b.cpu);
+      base.push_back(b.wall);
+      meas.push_back(m.wall);
     }
     PairedRatio out;
     out.rounds = static_cast<int>(ratios.size());
@@ -54,18 +72,19 @@ struct PairedRatio {
     out.high = at(ratios, 0.75);
     out.min = at(ratios, 0);
     out.max = at(ratios, 1);
+    out.cpuMedian = at(cpuRatios, 0.5);
     out.baselineNs = at(base, 0.5);
     out.measuredNs = at(meas, 0.5);
     return out;
   }
 
-  // One line: "<label>: median R (middle half a-b, all c-d, N rounds; aim L) ok|OVER".
+  // One line: the wall-time median with its middle half and extremes, the CPU-time median, the
+  // steps' times and the aim.
   void Print(const std::string& label, double aim) const {
     std::printf(
-        "%s ratio (median of %d paired rounds): %.3f (middle half %.3f-%.3f, all %.3f-%.3f; %.0f ns vs %.0f "
-        "ns "
-        "a step; aim %.2f) %s\n",
-        label.c_str(), rounds, median, low, high, min, max, measuredNs, baselineNs, aim,
+        "%s ratio (median of %d paired rounds): %.3f (middle half %.3f-%.3f, all %.3f-%.3f; on CPU time "
+        "%.3f; %.0f ns vs %.0f ns a step; aim %.2f) %s\n",
+        label.c_str(), rounds, median, low, high, min, max, cpuMedian, measuredNs, baselineNs, aim,
         rounds > 0 && median <= aim ? "ok" : "OVER");
     std::fflush(stdout);
   }

@@ -328,26 +328,29 @@ void StartUpTimes(int runs) {
 }  // namespace
 
 // Google Benchmark's own pair first (each alone, for a profile or a quick look), then the paired
-// rounds that give the ratios; `--rounds=N` and `--steps=N` size them.
+// rounds that give the ratios; `--rounds=N` and `--steps=N` size them (0 rounds: none), `--startups=N`
+// the start-up timing.
 int main(int argc, char** argv) {
   platform::Log::SetEnabled(false);
-  int rounds = 31, steps = 60;
+  int rounds = 31, steps = 60, startups = 9;
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
     const std::string a = argv[i];
     if (a.rfind("--rounds=", 0) == 0)
-      rounds = std::max(1, std::atoi(a.c_str() + 9));
+      rounds = std::max(0, std::atoi(a.c_str() + 9));
+    else if (a.rfind("--startups=", 0) == 0)
+      startups = std::max(0, std::atoi(a.c_str() + 11));
     else if (a.rfind("--steps=", 0) == 0)
       steps = std::max(1, std::atoi(a.c_str() + 8));
     else
       rest.push_back(argv[i]);
   }
   int n = static_cast<int>(rest.size());
-  StartUpTimes(9);
+  if (startups > 0) StartUpTimes(startups);
   benchmark::Initialize(&n, rest.data());
   if (benchmark::ReportUnrecognizedArguments(n, rest.data())) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  PairedRounds(rounds, steps);
+  if (rounds > 0) PairedRounds(rounds, steps);
   return 0;
 }
