@@ -17,7 +17,10 @@ namespace plonq::bench {
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter(std::string baseline, std::string measured, std::string label, double limit)
-      : baseline_(std::move(baseline)), measured_(std::move(measured)), label_(std::move(label)), limit_(limit) {}
+      : baseline_(std::move(baseline)),
+        measured_(std::move(measured)),
+        label_(std::move(label)),
+        limit_(limit) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {

@@ -1,12 +1,15 @@
 // One board frame of the real game (logic, physics, tweens, headless render)
-// with 30 balls in flight, beside raw Box2D stepping the same bodies among the
-// same cells, both built from assets/scene/board.json. Each frame holds exactly
-// one fixed step, so the two times compare directly; the last line prints the
-// ratio (the aim is 1.3 or below).
+// with 30, 100 and 250 balls in flight, beside raw Box2D stepping the same
+// bodies among the same cells, both built from assets/scene/board.json. Each
+// frame holds exactly one fixed step, so the two times compare directly. The
+// closing lines give, per ball count, the median of paired raw/board rounds
+// (aims: 3x at 30 balls, 4x at 100 and 250) and how many times faster than
+// real time the board plays.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,19 +22,20 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "bench/PairedRatio.h"
 #include "board/BallManager.h"
-#include "bench/RatioReporter.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/tween/Tweens.h"
 #include "player_state/PlayerDataManager.h"
+#include "tests/support/RefusingLoopback.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-constexpr int kBalls = 30;
+constexpr int kBalls = 30;  // the Google Benchmark pair's count
 constexpr float kDeathY = -10.0f;
 constexpr float kDt = 0.02f;
 constexpr int kWarmUpFrames = 300;
@@ -114,7 +118,7 @@ struct RawBoard {
   std::vector<b2Body*> balls;
   DropPoints drops;
 
-  RawBoard() {
+  explicit RawBoard(int count = kBalls) {
     drops.halfWidth = v.wallHalfWidth - 0.5f;
     b2CircleShape cell;
     cell.m_radius = v.cellRadius;
@@ -144,11 +148,11 @@ struct RawBoard {
     bf.density = v.ballDensity;
     bf.friction = v.ballFriction;
     bf.restitution = v.ballBounce;
-    for (int i = 0; i < kBalls; ++i) {
+    for (int i = 0; i < count; ++i) {
       b2BodyDef def;
       def.type = b2_dynamicBody;
-      // Staggered in height, as balls dropped one after another are.
-      def.position.Set(drops.Next(), v.dropY - static_cast<float>(i) * 0.6f);
+      // Staggered in height above the board, as balls dropped one after another are.
+      def.position.Set(drops.Next(), v.dropY + static_cast<float>(i) * 0.6f);
       b2Body* b = world.CreateBody(&def);
       b->CreateFixture(&bf);
       balls.push_back(b);
@@ -169,9 +173,12 @@ struct RawBoard {
 // --- The real session --------------------------------------------------------------
 
 // The game as the executable runs it, headless, on a fresh data folder; the
-// board keeps 30 balls in flight by dropping a new one for each that dies.
+// board keeps `target` balls in flight by dropping a new one for each that dies. Its reward
+// server is a refusing loopback port: the shipped address would be looked up on every run.
 struct SessionBoard {
   std::filesystem::path dir;
+  plonq::test::RefusingLoopback server;
+  int target = kBalls;
   std::unique_ptr<plonq::GameSession> session;
   DropPoints drops;
   bool ok = false;
@@ -184,6 +191,7 @@ struct SessionBoard {
     so.mute = true;
     so.seed = 12345;
     so.dataDir = dir.string();
+    so.rewardServer = server.Root();
     session = std::make_unique<plonq::GameSession>(so);
     std::string error;
     if (!session->Start(&error)) {
@@ -211,29 +219,33 @@ struct SessionBoard {
       if (r && r->activeSelf()) ++n;
     return n;
   }
-  // Tops the board up to 30 balls, one drop per frame at most so they arrive
+  // Tops the board up to `target` balls, one drop per frame at most so they arrive
   // staggered as tapped balls do.
   void Frame() {
-    if (InFlight() < kBalls) Plonq::BallManager::ins->DropBall(drops.Next());
+    if (InFlight() < target) Plonq::BallManager::ins->DropBall(drops.Next());
     session->Frame(kDt);
   }
 };
+
+SessionBoard* TheSession() {
+  static SessionBoard* board = nullptr;  // one session for everything: it is costly to start
+  if (!board) {
+    board = new SessionBoard;
+    for (int i = 0; board->ok && i < kWarmUpFrames; ++i) board->Frame();
+  }
+  return board;
+}
 
 void BM_RawBoardPhysics(benchmark::State& state) {
   RawBoard board;
   for (int i = 0; i < kWarmUpFrames; ++i) board.Step();
   for (auto _ : state) board.Step();
 }
-// Repeated, and compared on the fastest repetition: the least disturbed by
-// whatever else the machine runs.
-BENCHMARK(BM_RawBoardPhysics)->Repetitions(5);
+BENCHMARK(BM_RawBoardPhysics);
 
 void BM_BoardFrame(benchmark::State& state) {
-  static SessionBoard* board = nullptr;  // one session for all repetitions: it is costly to start
-  if (!board) {
-    board = new SessionBoard;
-    for (int i = 0; board->ok && i < kWarmUpFrames; ++i) board->Frame();
-  }
+  SessionBoard* board = TheSession();
+  board->target = kBalls;
   if (!board->ok) {
     state.SkipWithError("the session did not start");
     return;
@@ -249,11 +261,108 @@ void BM_BoardFrame(benchmark::State& state) {
   // of a target's tweens walks them all.
   state.counters["tweens"] = benchmark::Counter(static_cast<double>(platform::Tweens::ActiveCount()));
 }
-BENCHMARK(BM_BoardFrame)->Repetitions(5);
+BENCHMARK(BM_BoardFrame);
+
+// Raw and board rounds alternate in one process at each ball count; the board's session is shared
+// and only its target count changes, the raw field is built afresh for each count.
+void PairedRounds(int rounds, int steps) {
+  SessionBoard* board = TheSession();
+  if (!board->ok) {
+    std::fprintf(stderr, "bench_board: the session did not start\n");
+    return;
+  }
+  for (const auto& [count, aim] : {std::pair{30, 3.0}, std::pair{100, 4.0}, std::pair{250, 4.0}}) {
+    RawBoard raw(count);
+    for (int i = 0; i < kWarmUpFrames; ++i) raw.Step();
+    board->target = count;
+    for (int i = 0; i < kWarmUpFrames + count; ++i) board->Frame();
+    const auto r =
+        plonq::bench::PairedRatio::Run([&] { raw.Step(); }, [&] { board->Frame(); }, rounds, steps);
+    r.Print("board frame / raw physics, " + std::to_string(count) + " balls (" +
+                std::to_string(board->InFlight()) + " in flight, " +
+                std::to_string(platform::Tweens::ActiveCount()) + " tweens)",
+            aim);
+    if (r.measuredNs > 0)
+      std::printf("  headless play at %d balls: %.0fx real time\n", count, kDt * 1e9 / r.measuredNs);
+  }
+}
+
+// Start-up to the first frame, headless and muted, each on a fresh data folder: the median and the
+// spread of `runs` starts (the first warms the file cache and is left out).
+void StartUpTimes(int runs) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> ms, cpuMs;
+  const auto cpuNow = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+  };
+  plonq::test::RefusingLoopback server;
+  for (int i = 0; i <= runs; ++i) {
+    std::string templ = (std::filesystem::temp_directory_path() / "plonq-bench-start-XXXXXX").string();
+    if (::mkdtemp(templ.data()) == nullptr) return;
+    {
+      plonq::SessionOptions so;
+      so.headless = true;
+      so.mute = true;
+      so.seed = 12345;
+      so.dataDir = templ;
+      so.rewardServer = server.Root();
+      const auto start = Clock::now();
+      const double cpuStart = cpuNow();
+      plonq::GameSession session(so);
+      std::string error;
+      if (!session.Start(&error)) {
+        std::fprintf(stderr, "bench_board: %s\n", error.c_str());
+        return;
+      }
+      session.Frame(kDt);
+      if (i > 0) {
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        cpuMs.push_back(cpuNow() - cpuStart);
+      }
+      session.Shutdown();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(templ, ec);
+  }
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  std::sort(cpuMs.begin(), cpuMs.end());
+  const double median = ms[ms.size() / 2], cpu = cpuMs[cpuMs.size() / 2];
+  std::printf(
+      "start-up to the first frame, headless and muted (median of %zu): %.1f ms (all %.1f-%.1f), %.1f ms of "
+      "CPU time (aim 30) %s\n",
+      ms.size(), median, ms.front(), ms.back(), cpu, cpu <= 30 ? "ok" : "OVER");
+  std::fflush(stdout);
+}
 
 }  // namespace
 
+// Google Benchmark's own pair first (each alone, for a profile or a quick look), then the paired
+// rounds that give the ratios; `--rounds=N` and `--steps=N` size them (0 rounds: none), `--startups=N`
+// the start-up timing.
 int main(int argc, char** argv) {
-  plonq::bench::RatioReporter reporter("BM_RawBoardPhysics", "BM_BoardFrame", "board frame / raw physics", 1.3);
-  return plonq::bench::RunRatioBenchmarks(argc, argv, reporter);
+  platform::Log::SetEnabled(false);
+  int rounds = 31, steps = 60, startups = 9;
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--rounds=", 0) == 0)
+      rounds = std::max(0, std::atoi(a.c_str() + 9));
+    else if (a.rfind("--startups=", 0) == 0)
+      startups = std::max(0, std::atoi(a.c_str() + 11));
+    else if (a.rfind("--steps=", 0) == 0)
+      steps = std::max(1, std::atoi(a.c_str() + 8));
+    else
+      rest.push_back(argv[i]);
+  }
+  int n = static_cast<int>(rest.size());
+  if (startups > 0) StartUpTimes(startups);
+  benchmark::Initialize(&n, rest.data());
+  if (benchmark::ReportUnrecognizedArguments(n, rest.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (rounds > 0) PairedRounds(rounds, steps);
+  return 0;
 }

@@ -1,7 +1,9 @@
 // One physics frame of a ball-drop field: 30 dynamic balls bouncing through
 // 100 static pegs, stepped by raw Box2D and by platform/physics (engine,
 // components, contacts delivered to a behaviour). Prints how much the layer
-// costs on top of the raw step; it should stay below 1.2x.
+// costs on top of the raw step; it should stay below 1.2x. Then the same
+// peg-board-only workload at 30, 200 and 1000 balls, raw and layer rounds
+// alternating, so the layer's overhead stays visible as the board fills.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -12,8 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "bench/PairedRatio.h"
 #include "bench/RatioReporter.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -46,6 +49,9 @@ Vec2 PegPosition(int i) {
   return {x, -static_cast<float>(row) * kSpacing};
 }
 
+// Many balls start stacked above the field, a ball's height apart, rather than all in one band.
+float Stagger(int i) { return static_cast<float>(i / kPegColumns) * 2.5f * kBallRadius; }
+
 // The same sequence of drop points for both worlds.
 struct DropPoints {
   uint32_t state = 12345;
@@ -70,7 +76,7 @@ struct RawField {
   std::vector<b2Body*> balls;
   DropPoints drops;
 
-  RawField() {
+  explicit RawField(int count = kBalls) {
     world.SetContactListener(&counter);
     b2CircleShape peg;
     peg.m_radius = kPegRadius;
@@ -93,10 +99,11 @@ struct RawField {
     bf.friction = kFriction;
     bf.restitution = kBounciness;
     bf.restitutionThreshold = 1.0f;
-    for (int i = 0; i < kBalls; ++i) {
+    for (int i = 0; i < count; ++i) {
       b2BodyDef def;
       def.type = b2_dynamicBody;
       Vec2 p = drops.Next();
+      p.y += Stagger(i);
       def.position.Set(p.x, p.y);
       def.angularDamping = 0.05f;
       b2Body* b = world.CreateBody(&def);
@@ -161,7 +168,7 @@ struct LayerField {
   DropPoints drops;
   std::vector<Rigidbody2D*> balls;
 
-  LayerField() {
+  explicit LayerField(int count = kBalls) {
     Scene& scene = engine->scene();
     for (int i = 0; i < kPegRows * kPegColumns; ++i) {
       GameObject* go = scene.CreateObject("peg");
@@ -170,9 +177,11 @@ struct LayerField {
       c->setFriction(kFriction);
       c->setBounciness(kBounciness);
     }
-    for (int i = 0; i < kBalls; ++i) {
+    for (int i = 0; i < count; ++i) {
       GameObject* go = scene.CreateObject("ball");
-      go->transform().setPosition({drops.Next(), 0});
+      Vec2 p = drops.Next();
+      p.y += Stagger(i);
+      go->transform().setPosition({p, 0});
       balls.push_back(go->AddComponent<Rigidbody2D>());
       auto* c = go->AddComponent<CircleCollider2D>(kBallRadius);
       c->setFriction(kFriction);
@@ -213,5 +222,18 @@ BENCHMARK(BM_LayerPhysicsFrame)->Repetitions(5);
 
 int main(int argc, char** argv) {
   plonq::bench::RatioReporter reporter("BM_RawBox2DStep", "BM_LayerPhysicsFrame", "layer/raw", 1.2);
-  return plonq::bench::RunRatioBenchmarks(argc, argv, reporter);
+  const int rc = plonq::bench::RunRatioBenchmarks(argc, argv, reporter);
+  if (rc != 0) return rc;
+  for (const int count : {30, 200, 1000}) {
+    RawField raw(count);
+    LayerField layer(count);
+    for (int i = 0; i < kWarmUpSteps; ++i) {
+      raw.Step();
+      layer.Step();
+    }
+    const int steps = count >= 1000 ? 10 : 40;
+    plonq::bench::PairedRatio::Run([&] { raw.Step(); }, [&] { layer.Step(); }, 31, steps)
+        .Print("peg board, layer / raw, " + std::to_string(count) + " balls", 1.2);
+  }
+  return 0;
 }

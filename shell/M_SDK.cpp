@@ -216,7 +216,8 @@ void M_SDK::SendCoinMilestone() {
 // --- lifecycle ---
 void M_SDK::Awake() {
   ins = this;
-  Log::SetEnabled(showLog);
+  // The setting may silence the log; it never turns on a log its host (a benchmark, a test) turned off.
+  if (!showLog) Log::SetEnabled(false);
   packageName = platform::Application::identifier();
   PlayerStateHooks::Current().setUserProperties = [](const nlohmann::json& content) {
     TaSetUserProperties(content);

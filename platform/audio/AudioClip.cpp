@@ -138,9 +138,25 @@ std::optional<AudioClip::Recipe> AudioClip::ParseRecipe(const nlohmann::json& j,
 
 std::shared_ptr<AudioClip> AudioClip::Synthesize(std::string name, const Recipe& recipe) {
   auto clip = std::make_shared<AudioClip>();
-  const size_t total = static_cast<size_t>(std::lround(std::max(0.0f, recipe.length) * kSampleRate));
-  clip->samples_.assign(total, 0.0f);
   clip->name_ = std::move(name);
+  clip->count_ = static_cast<size_t>(std::lround(std::max(0.0f, recipe.length) * kSampleRate));
+  clip->recipe_ = std::make_unique<Recipe>(recipe);
+  return clip;
+}
+
+const std::vector<float>& AudioClip::samples() const {
+  std::call_once(made_, [this] {
+    if (recipe_) Render(*recipe_);
+    recipe_.reset();
+    synthesised_.store(true, std::memory_order_release);
+  });
+  return samples_;
+}
+
+void AudioClip::Render(const Recipe& recipe) const {
+  AudioClip* clip = const_cast<AudioClip*>(this);  // the samples are made once, behind made_
+  const size_t total = count_;
+  clip->samples_.assign(total, 0.0f);
 
   const bool arpeggio = !recipe.notes.empty();
   const float noteSeconds = arpeggio ? recipe.noteLength : recipe.length;
@@ -177,16 +193,17 @@ std::shared_ptr<AudioClip> AudioClip::Synthesize(std::string name, const Recipe&
     }
     if (recipe.second && t >= recipe.second->delay) {
       const float f2 = recipe.second->frequency * ratio;
-      v += recipe.second->volume * (recipe.waveform == Waveform::Noise ? 0.0f : Wave(recipe.waveform, phase2));
+      v +=
+          recipe.second->volume * (recipe.waveform == Waveform::Noise ? 0.0f : Wave(recipe.waveform, phase2));
       phase2 += f2 / kSampleRate;
       phase2 -= std::floor(phase2);
     }
     clip->samples_[i] = std::clamp(v * Level(recipe.envelope, t, d) * recipe.volume, -1.0f, 1.0f);
   }
-  return clip;
 }
 
 std::vector<int16_t> AudioClip::ToInt16() const {
+  const std::vector<float>& samples_ = samples();
   std::vector<int16_t> out(samples_.size());
   for (size_t i = 0; i < samples_.size(); ++i)
     out[i] = static_cast<int16_t>(std::lround(std::clamp(samples_[i], -1.0f, 1.0f) * 32767.0f));

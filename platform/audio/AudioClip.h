@@ -1,6 +1,8 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -10,7 +12,8 @@
 namespace platform {
 
 // A sound made from a description instead of a file: synthesised once into
-// 44.1 kHz mono float PCM. A description is a tone (waveform, frequency with
+// 44.1 kHz mono float PCM, when its samples are first wanted (a game that never
+// plays it, or plays it on a null device, never makes it). A description is a tone (waveform, frequency with
 // an optional linear sweep, an optional second tone) shaped by an
 // attack/decay/sustain/release envelope, or a list of notes that each get the
 // tone and envelope in turn (an arpeggio), repeated to fill `length`.
@@ -45,20 +48,29 @@ class AudioClip {
   // A description from clips.json; nullopt (and a log naming the clip) when
   // a field is out of range or of the wrong type.
   static std::optional<Recipe> ParseRecipe(const nlohmann::json& j, std::string_view name);
-  // Never fails for a recipe that ParseRecipe accepted.
+  // Never fails for a recipe that ParseRecipe accepted. The samples are made on
+  // first use of samples() or ToInt16(), from any thread.
   static std::shared_ptr<AudioClip> Synthesize(std::string name, const Recipe& recipe);
   static std::optional<Waveform> ParseWaveform(std::string_view s);
 
   const std::string& name() const { return name_; }
   int frequency() const { return kSampleRate; }
   int channels() const { return 1; }
-  size_t sampleCount() const { return samples_.size(); }
-  float length() const { return static_cast<float>(samples_.size()) / kSampleRate; }
-  const std::vector<float>& samples() const { return samples_; }
+  size_t sampleCount() const { return count_; }
+  float length() const { return static_cast<float>(count_) / kSampleRate; }
+  const std::vector<float>& samples() const;
   std::vector<int16_t> ToInt16() const;
+  // Whether the samples were made already.
+  bool synthesised() const { return synthesised_.load(std::memory_order_acquire); }
 
  private:
+  void Render(const Recipe& recipe) const;
+
   std::string name_;
+  size_t count_ = 0;
+  mutable std::unique_ptr<Recipe> recipe_;  // until the samples are made
+  mutable std::once_flag made_;
+  mutable std::atomic<bool> synthesised_{false};
   std::vector<float> samples_;
 };
 

@@ -48,6 +48,8 @@ void SdlAudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
 }
 
 AudioDevice::VoiceId SdlAudioDevice::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
+  // A clip's first play makes its samples here, outside the lock the sound card's callback waits on.
+  if (clip) clip->samples();
   std::lock_guard<std::mutex> lock(mutex_);
   return mixer_.Play(std::move(clip), volume, loop);
 }

@@ -55,6 +55,9 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
 
 enum class OpenOutcome { Ok, BadFile, Error };
 
+// Pages the write-ahead log may hold before it is folded into the file without a Save().
+constexpr int kAutoCheckpointPages = 4000;
+
 }  // namespace
 
 struct PrefsStore::Impl {
@@ -91,6 +94,7 @@ struct PrefsStore::Impl {
 
   // Runs a statement that returns no rows, or only rows nobody needs.
   int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+  int Exec(const std::string& sql) { return Exec(sql.c_str()); }
 
   // The first column of up to `rows` rows joined by "; " (empty when there are none), or the error code.
   int QueryText(const char* sql, std::string* out, int rows = 1) {
@@ -137,6 +141,11 @@ struct PrefsStore::Impl {
     sqlite3_busy_timeout(db, 2000);
 
     if (!inMemory) {
+      // One game per data folder (the folder lock), so the store holds the file's lock from its first
+      // read to its close: no file lock per commit, and the log's index lives in memory instead of a
+      // shared-memory file. Set before the first access, or the shared index is made all the same.
+      rc = Exec("PRAGMA locking_mode=EXCLUSIVE");
+      if (rc != SQLITE_OK) return Fail("cannot set up", rc);
       // Everything is checked before the first write (the switch to WAL rewrites the header), so a file
       // that turns out to be bad is moved aside exactly as it was found.
       std::string check;
@@ -171,6 +180,10 @@ struct PrefsStore::Impl {
       // commit (FULL) cost more than the rest of a board frame, where every coin is a write; the disk
       // is synced by Save() instead, which the engine calls on pause, focus loss and quit.
       rc = Exec("PRAGMA synchronous=NORMAL");
+      if (rc != SQLITE_OK) return Fail("cannot set up", rc);
+      // Folding the log into the file every thousand pages was a good part of a coin's write; Save()
+      // folds it anyway, so the automatic one only bounds the log's size (about 16 MiB) in a long run.
+      rc = Exec("PRAGMA wal_autocheckpoint=" + std::to_string(kAutoCheckpointPages));
       if (rc != SQLITE_OK) return Fail("cannot set up", rc);
     }
     rc = Exec(

@@ -13,8 +13,8 @@ namespace platform {
 // a crash or kill of the game afterwards cannot lose it; Save() also syncs the disk, so that a power cut
 // cannot take it either. A getter asking for another type than the one
 // stored returns its default. Keys and values may hold any bytes.
-// Keep one store open per file (a second one would not see the first one's later writes) and use it
-// from one thread.
+// A store holds its file's lock from Open to its destruction: a second store on the same file (in this
+// process or another) does not open while the first lives. Use it from one thread.
 class PrefsStore {
  public:
   // Opens or creates the store at `path`, creating missing parent folders, and makes one real write to

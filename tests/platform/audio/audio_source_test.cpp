@@ -203,6 +203,27 @@ TEST(AudioDevice, ADeviceThatCannotOpenFallsBackWithOneLogLine) {
   EXPECT_EQ(log.lines().size(), 1u);
 }
 
+// Making every sound was a third of a short headless run: a clip is made when a real device first
+// plays it, never by loading it or by the null device, and its length is known all along.
+TEST(AudioDevice, AClipIsMadeOnlyWhenARealDeviceFirstPlaysIt) {
+  const auto clip = Flat("lazy", 0.1f);
+  EXPECT_FALSE(clip->synthesised());
+  EXPECT_EQ(clip->sampleCount(), 4410u);
+  EXPECT_FLOAT_EQ(clip->length(), 0.1f);
+  NullAudioDevice null;
+  EXPECT_NE(null.Play(clip, 1.0f, false), 0u);
+  EXPECT_FALSE(clip->synthesised()) << "the null device made it";
+
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  std::string error;
+  auto dev = platform::SdlAudioDevice::Open(error);
+  if (!dev) GTEST_SKIP() << "SDL dummy audio unavailable: " << error;
+  dev->Play(clip, 1.0f, false);
+  EXPECT_TRUE(clip->synthesised());
+  ASSERT_EQ(clip->samples().size(), 4410u);
+  EXPECT_FLOAT_EQ(clip->samples()[10], 0.5f) << "the same sound as before";
+}
+
 // SDL's dummy driver runs the real callback path without sound hardware.
 TEST(AudioDevice, TheSdlDeviceMixesInItsCallback) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");

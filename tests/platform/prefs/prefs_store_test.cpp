@@ -195,6 +195,7 @@ TEST_F(PrefsStoreTest, OddKeysAreStoredVerbatim) {
     EXPECT_EQ(store->GetInt(keys[i], -1), static_cast<int>(i)) << "key #" << i;
   }
   EXPECT_FALSE(store->HasKey("b"));
+  store.reset();  // the store holds its file while open
   EXPECT_EQ(RawDb(path_).Text("SELECT count(*) FROM prefs"), std::to_string(std::size(keys)));
 }
 
@@ -230,6 +231,7 @@ TEST_F(PrefsStoreTest, SettingAnotherTypeReplacesTheKey) {
   std::unique_ptr<PrefsStore> store = Open();
   EXPECT_EQ(store->GetString("k"), "now text");
   EXPECT_EQ(store->GetInt("k", -1), -1);
+  store.reset();  // the store holds its file while open
   RawDb raw(path_);
   EXPECT_EQ(raw.Text("SELECT count(*) FROM prefs"), "1") << "one row per key";
   EXPECT_EQ(raw.Text("SELECT type FROM prefs WHERE key = 'k'"), "string");
@@ -267,11 +269,19 @@ TEST_F(PrefsStoreTest, AWriteIsOnDiskWhenTheSetterReturns) {
   ASSERT_TRUE(writer->SetString("level", "7"));
   ASSERT_TRUE(writer->SetInt("coins", 120));
   ASSERT_TRUE(writer->SetInt("coins", 130));
-  // Another connection sees it while the writer is still open; nothing waits for a close or Save().
-  std::unique_ptr<PrefsStore> reader = Open();
-  ASSERT_TRUE(reader);
-  EXPECT_EQ(reader->GetString("level"), "7");
-  EXPECT_EQ(reader->GetInt("coins"), 130);
+  // The writer holds the file for its whole life, so nobody reads it beside the writer. The files as
+  // they lie on disk now (copied, as a kill would leave them) hold every write; nothing waits for a
+  // close or Save().
+  EXPECT_FALSE(PrefsStore::Open(path_)) << "a second store on a file in use";
+  for (const char* suffix : {"", "-wal"})
+    fs::copy_file(path_.string() + suffix, (root_ / "copy.db").string() + suffix);
+  {
+    std::unique_ptr<PrefsStore> reader = PrefsStore::Open(root_ / "copy.db");
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->GetString("level"), "7");
+    EXPECT_EQ(reader->GetInt("coins"), 130);
+  }
+  writer.reset();
   RawDb raw(path_);
   EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
 }
@@ -296,7 +306,9 @@ TEST_F(PrefsStoreTest, SaveFoldsCommittedWritesIntoTheDatabaseFile) {
   EXPECT_EQ(after->GetInt("coins"), 41);
   // The store goes on writing after a save.
   ASSERT_TRUE(store->SetInt("coins", 42));
-  EXPECT_EQ(Open()->GetInt("coins"), 42);
+  for (const char* suffix : {"", "-wal"})
+    fs::copy_file(path_.string() + suffix, (root_ / "later.db").string() + suffix);
+  EXPECT_EQ(PrefsStore::Open(root_ / "later.db")->GetInt("coins"), 42);
 }
 
 TEST_F(PrefsStoreTest, CreatesMissingFoldersAndFailsCleanlyWhereNoFileCanBe) {
