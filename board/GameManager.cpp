@@ -11,6 +11,8 @@
 #include "board/BigMoneyMgr.h"
 #include "board/BottomSlotsManager.h"
 #include "board/M_AudioManager.h"
+#include "board/BigMoneyEntity.h"
+#include "board/EffManager.h"
 #include "board/M_CoinParitcle.h"
 #include "board/MainGameUI.h"
 #include "board/ObstacleController.h"
@@ -100,6 +102,9 @@ void GameManager::EnsureFlightArea() {
   auto* rect = area->AddComponent<platform::RectTransform>();
   rect->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   coinParitcle = area->AddComponent<M_CoinParitcle>();
+  // The pop-and-fly of the board's pooled icons lives on the same area.
+  if (!EffManager::ins) area->AddComponent<EffManager>();
+  coinParitcle->bigMoneyEntity = BigMoneyEntity::Build(scene, &area->transform());
 }
 
 void GameManager::OnDisable() {
