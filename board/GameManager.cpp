@@ -8,11 +8,11 @@
 
 #include "ad_offers/FlyGiftBox.h"
 #include "board/BallManager.h"
+#include "board/BigMoneyEntity.h"
 #include "board/BigMoneyMgr.h"
 #include "board/BottomSlotsManager.h"
-#include "board/M_AudioManager.h"
-#include "board/BigMoneyEntity.h"
 #include "board/EffManager.h"
+#include "board/M_AudioManager.h"
 #include "board/M_CoinParitcle.h"
 #include "board/MainGameUI.h"
 #include "board/ObstacleController.h"
