@@ -13,8 +13,11 @@ class JsonlFile {
   const std::string& path() const { return path_; }
   // False (logged once until a write succeeds again) when it cannot be written.
   bool Append(const nlohmann::json& line);
+  // The same, keeping the keys in their insertion order.
+  bool Append(const nlohmann::ordered_json& line);
 
  private:
+  bool AppendText(const std::string& text);
   std::string path_;
   bool failing_ = false;
 };
