@@ -6,12 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "board/BigMoneyEntity.h"
 #include "board/BoardScene.h"
+#include "board/GameManager.h"
 #include "board/MainGameUI.h"
+#include "board/PoolManager.h"
 #include "framework/core/Vanta.h"
 #include "platform/resources/AssetStore.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/skeleton/SkeletonGraphic.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "player_state/PlayerDataManager.h"
 #include "shell/M_AdController.h"
 #include "shell/ShellScene.h"
@@ -125,6 +131,85 @@ TEST_F(MainScreenStreakTest, QuitStreakAndUserType) {
     }
   }
   ads->isAdAction = false;
+}
+
+// A money gain plays the redeem button's hint once, and again only a second later.
+TEST_F(MainScreenStreakTest, MoneyGainsPlayTheRedeemHintAtMostOncePerSecond) {
+  GameManager* gm = GameManager::ins;
+  ASSERT_TRUE(gm && ui && ui->btnRedeem);
+  auto* hint = ui->btnRedeem->gameObject().GetComponentInChildren<platform::SkeletonGraphic>(true);
+  ASSERT_NE(hint, nullptr);
+  RunFor(61);  // the screen's own minute of hints is over
+  ASSERT_EQ(hint->currentAnimation(), "");
+  gm->AddMoney(100, false, "test", 1);
+  EXPECT_EQ(hint->currentAnimation(), "redeem_tishi");
+  hint->state().ClearTracks();
+  RunFor(0.5);
+  gm->AddMoney(100, false, "test", 1);
+  EXPECT_EQ(hint->currentAnimation(), "") << "within the second";
+  RunFor(0.6);
+  gm->AddMoney(100, false, "test", 1);
+  EXPECT_EQ(hint->currentAnimation(), "redeem_tishi");
+  EXPECT_EQ(PDM::Money(), 300);
+}
+
+TEST_F(MainScreenStreakTest, BuryPointsRestartTheirMeasuresFromToday) {
+  GameManager* gm = GameManager::ins;
+  ASSERT_NE(gm, nullptr);
+  const DateTime today = *DateTime::Parse(gm->GetServerDateTime());
+  const DateTime mark = *DateTime::Parse("2024-02-27");
+  PDM::Coin1wTime(mark);
+  PDM::CoinTotal_ball_count(40);
+  PDM::CoinTotal_ad_count(3);
+  PDM::DlTotal_ball_count(9);
+  gm->Add1wCoinBuryPoint();
+  EXPECT_DOUBLE_EQ(PDM::CoinFrom_last_time(), static_cast<double>(today.SecondsSince(mark)));
+  EXPECT_GT(PDM::CoinFrom_last_time(), 86400.0);
+  EXPECT_EQ(PDM::Coin1wTime(), today);
+  EXPECT_EQ(PDM::CoinTotal_ball_count(), 0);
+  EXPECT_EQ(PDM::CoinTotal_ad_count(), 0);
+  EXPECT_EQ(PDM::DlTotal_ball_count(), 9) << "the dollar measures are their own";
+
+  PDM::DlOneDollarTime(today);
+  PDM::DlTotal_ad_count(2);
+  gm->AddOneDollarBuryPoint();
+  EXPECT_DOUBLE_EQ(PDM::DlFrom_last_time(), 0);
+  EXPECT_EQ(PDM::DlTotal_ball_count(), 0);
+  EXPECT_EQ(PDM::DlTotal_ad_count(), 0);
+}
+
+// The big-money effect comes from its pool, waits 1.5 s, flies while shrinking to an eighth, and
+// goes back to the pool as its landing callback runs.
+TEST_F(MainScreenStreakTest, MoreMoneyEffectFliesFromItsPoolAndBack) {
+  GameManager* gm = GameManager::ins;
+  PoolManager* pools = PoolManager::ins;
+  ASSERT_TRUE(gm && pools);
+  int started = 0, landed = 0;
+  gm->MoreMoneyEffect(
+      {0, 0, 0}, {0, 300, 0}, 300, [&] { ++landed; }, [&] { ++started; });
+  EXPECT_EQ(pools->SpawnedCount(PoolManager::kPoolEffBigMoney), 1);
+  RunFor(1.4);
+  EXPECT_EQ(started, 0);
+  RunFor(0.2);
+  EXPECT_EQ(started, 1);
+  RunFor(1.0);
+  EXPECT_EQ(landed, 1);
+  EXPECT_EQ(pools->SpawnedCount(PoolManager::kPoolEffBigMoney), 0);
+}
+
+TEST_F(MainScreenStreakTest, ImageObjectsAndNewComponents) {
+  GameManager* gm = GameManager::ins;
+  ASSERT_TRUE(gm && hub);
+  platform::GameObject* go = GameManager::GetImgObj("icon_coin", &hub->transform(), {10, 20, 0}, 2);
+  ASSERT_NE(go, nullptr);
+  EXPECT_EQ(go->transform().parent(), &hub->transform());
+  EXPECT_EQ(go->transform().localPosition().x, 10);
+  EXPECT_EQ(go->transform().localScale().y, 2);
+  ASSERT_NE(go->GetComponent<platform::Image>(), nullptr);
+  EXPECT_EQ(go->GetComponent<platform::Image>()->sprite(), "icon_coin");
+  BigMoneyEntity* made = gm->New<BigMoneyEntity>();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->gameObject().transform().parent(), nullptr);
 }
 
 }  // namespace
