@@ -80,6 +80,51 @@ void EffManager::Return(EffType type, platform::GameObject* go) {
   }
 }
 
+platform::AnimationCurve EffManager::DefaultPopCurve() {
+  platform::AnimationCurve curve({{0, 0, 0, 3.2f}, {0.6f, 1.15f, 0, 0}, {1, 1, 0, 0}});
+  return curve;
+}
+
+EffManager::EffManager() : effectAniCurve(DefaultPopCurve()) {}
+
+const platform::AnimationCurve& EffManager::PopCurve() {
+  static const platform::AnimationCurve fallback = DefaultPopCurve();
+  return ins && !ins->effectAniCurve.empty() ? ins->effectAniCurve : fallback;
+}
+
+void EffManager::PopAndFly(platform::GameObject* icon, platform::Vec3 start, platform::Vec3 target,
+                           float speed, float delay, const platform::AnimationCurve& curve, Action onFlyStart,
+                           Action onArrive, float endScale) {
+  if (!icon) {
+    if (onFlyStart) onFlyStart();
+    if (onArrive) onArrive();
+    return;
+  }
+  const float flight = FlightTime(start, target, speed);
+  platform::Transform& t = icon->transform();
+  t.setLocalPosition(start);
+  t.setLocalScale({0, 0, 0});
+  platform::Ref<platform::GameObject> held(icon);
+  platform::DOScale(t, 1, 0.6f)
+      .SetEase(curve)
+      .OnComplete([held, target, flight, delay, endScale, onFlyStart, onArrive] {
+        platform::GameObject* go = held.get();
+        if (!go) {
+          if (onFlyStart) onFlyStart();
+          if (onArrive) onArrive();
+          return;
+        }
+        platform::DOLocalMove(go->transform(), target, flight)
+            .SetEase(platform::Ease::Linear)
+            .SetDelay(delay)
+            .OnStart([held, flight, endScale, onFlyStart] {
+              if (platform::GameObject* g = held.get()) platform::DOScale(g->transform(), endScale, flight);
+              if (onFlyStart) onFlyStart();
+            })
+            .OnComplete(onArrive);
+      });
+}
+
 void EffManager::ObjFlyToTargetAni(EffType effType, float rangex, float rangey, platform::Vec3 target,
                                    float speed, float delelTime, Action action, Action action1,
                                    float /*scaleRatio1*/, float scaleRatio4) {
@@ -91,27 +136,15 @@ void EffManager::ObjFlyToTargetAni(EffType effType, float rangex, float rangey, 
     if (action) action();
     return;
   }
-  const float flight = FlightTime(start, target, speed);
-  platform::Transform& t = icon->transform();
-  t.setLocalPosition(start);
-  t.setLocalScale({0, 0, 0});
   platform::Ref<EffManager> self(this);
   platform::Ref<platform::GameObject> held(icon);
-  platform::DOScale(t, 1, 0.6f).SetEase(effectAniCurve).OnComplete([=] {
-    platform::GameObject* go = held.get();
-    if (!go) return;
-    platform::DOLocalMove(go->transform(), target, flight)
-        .SetEase(platform::Ease::Linear)
-        .SetDelay(delelTime)
-        .OnStart([held, flight, scaleRatio4, action1] {
-          if (platform::GameObject* g = held.get()) platform::DOScale(g->transform(), scaleRatio4, flight);
-          if (action1) action1();
-        })
-        .OnComplete([self, held, effType, action] {
-          if (EffManager* m = self.get()) m->Return(effType, held.get());
-          if (action) action();
-        });
-  });
+  PopAndFly(
+      icon, start, target, speed, delelTime, effectAniCurve, std::move(action1),
+      [self, held, effType, action] {
+        if (EffManager* m = self.get()) m->Return(effType, held.get());
+        if (action) action();
+      },
+      scaleRatio4);
 }
 
 void EffManager::RowFlight(EffType type, platform::Vec3 originPos, platform::Vec3 targetPos, float speed,

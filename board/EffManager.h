@@ -25,7 +25,7 @@ class EffManager : public platform::Behaviour {
   static EffManager* Ins() { return ins; }
 
   // The pop's growth curve.
-  platform::AnimationCurve effectAniCurve = platform::AnimationCurve::EaseInOut(0, 0, 1, 1);
+  platform::AnimationCurve effectAniCurve;
   // The pools; taken again at every flight.
   PoolManager* poolManager = nullptr;
   // This object's transform; every icon is spawned under it.
@@ -44,6 +44,20 @@ class EffManager : public platform::Behaviour {
   void EffCoinRowObjToTargetAni(platform::Vec3 originPos, platform::Vec3 targetPos, float speed,
                                 Action action, float invokeTime);
 
+  // The one pop-and-fly of the board's icons, shared by every flight area: `icon` (already placed
+  // under its area at the local `start`) grows from 0 to 1 in 0.6 s along `curve`, waits `delay`,
+  // then flies in a line to the local `target` at `speed` while scaling to `endScale`. `onFlyStart`
+  // runs as it sets off; `onArrive` when it lands, and also when the icon dies on the way, so a
+  // credit tied to it is never lost.
+  static void PopAndFly(platform::GameObject* icon, platform::Vec3 start, platform::Vec3 target, float speed,
+                        float delay, const platform::AnimationCurve& curve, Action onFlyStart,
+                        Action onArrive, float endScale);
+  // The pop curve in use: the scene's EffManager's, else the default one.
+  static const platform::AnimationCurve& PopCurve();
+  // The default pop: a quick overshoot to 1.15 that settles at 1.
+  static platform::AnimationCurve DefaultPopCurve();
+
+  EffManager();
   void Awake() override;
   void OnDestroy() override;
 

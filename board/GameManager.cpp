@@ -8,20 +8,25 @@
 
 #include "ad_offers/FlyGiftBox.h"
 #include "board/BallManager.h"
+#include "board/BigMoneyEntity.h"
 #include "board/BigMoneyMgr.h"
 #include "board/BottomSlotsManager.h"
+#include "board/EffManager.h"
 #include "board/M_AudioManager.h"
 #include "board/M_CoinParitcle.h"
 #include "board/MainGameUI.h"
 #include "board/ObstacleController.h"
 #include "board/ObstacleManager.h"
 #include "board/ObstacleType.h"
+#include "board/PoolManager.h"
 #include "common/Summary.h"
+#include "helpers/assets/PlonqTools.h"
 #include "helpers/event/M_EventManager.h"
 #include "helpers/math/SafeSum.h"
 #include "minigames/lottery/BlColorBallGameUI.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Context.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -31,6 +36,7 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/skeleton/SkeletonGraphic.h"
 #include "platform/tween/ComponentTweens.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
@@ -102,6 +108,9 @@ void GameManager::EnsureFlightArea() {
   auto* rect = area->AddComponent<platform::RectTransform>();
   rect->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   coinParitcle = area->AddComponent<M_CoinParitcle>();
+  // The pop-and-fly of the board's pooled icons lives on the same area.
+  if (!EffManager::ins) area->AddComponent<EffManager>();
+  coinParitcle->bigMoneyEntity = BigMoneyEntity::Build(scene, &area->transform());
 }
 
 void GameManager::OnDisable() {
@@ -682,20 +691,19 @@ void GameManager::AddCoin(int32_t addValue, platform::Vec3 pos) {
 }
 
 void GameManager::RedeemHint() {
+  if (!IsSpinePlay) return;
+  IsSpinePlay = false;
   MainGameUI* main = UIManager::ins ? UIManager::ins->mainGameUI.get() : nullptr;
   platform::Button* redeem = main ? main->btnRedeem.get() : nullptr;
-  if (IsSpinePlay) {
-    IsSpinePlay = false;
-    StartRoutine(RearmRedeemHint());
+  auto* hint =
+      redeem ? redeem->gameObject().GetComponentInChildren<platform::SkeletonGraphic>(true) : nullptr;
+  if (hint) {
+    hint->state().ClearTracks();
+    hint->SetAnimation(0, "redeem_tishi", false);
+  } else if (redeem) {
+    Log::Warning("GameManager: the redeem button has no hint animation");
   }
-  if (!redeem) return;
-  platform::Transform& tr = redeem->transform();
-  platform::Tweens::Kill(tr, true);
-  const platform::Vec3 home = tr.position();
-  platform::Ref<platform::Button> handle(redeem);
-  platform::DOShakePosition(tr, 0.25f, 10, 100, 90, true).OnComplete([handle, home] {
-    if (platform::Button* b = handle.get()) b->transform().setPosition(home);
-  });
+  StartRoutine(RearmRedeemHint());
 }
 
 platform::Routine GameManager::RearmRedeemHint() {
@@ -905,6 +913,105 @@ void GameManager::InstansGame(EffType type, int32_t num) {
       if (M_CoinParitcle* f = flights.get()) f->DestroyEntity(handle.get());
     });
   }
+}
+
+void GameManager::InstansGame(const std::string& id, platform::Vec3 pos) {
+  UIManager* hub = UIManager::ins;
+  if (!hub) {
+    Log::Warning("GameManager: no hub for the fruit icon " + id);
+    return;
+  }
+  platform::Scene& scene = gameObject().scene();
+  platform::GameObject* icon = scene.HasTemplate("Fruits/IconPre")
+                                   ? scene.Instantiate("Fruits/IconPre", &hub->transform())
+                                   : GetImgObj(std::string(), &hub->transform(), {});
+  if (!icon) return;
+  if (auto* img = icon->GetComponentInChildren<platform::Image>(true))
+    PlonqTools::LoadSprite(img, "Fruits/Atlas", id + "_1");
+  platform::Transform& tr = icon->transform();
+  tr.setLocalScale(platform::Vec3::one());
+  tr.setLocalPosition({});
+  platform::Ref<platform::GameObject> handle(icon);
+  platform::DOMove(tr, pos, 1.0f).OnComplete([handle] {
+    if (platform::GameObject* go = handle.get()) go->scene().Destroy(go);
+  });
+}
+
+void GameManager::MoreMoneyEffect(platform::Vec3 originPos, platform::Vec3 targetPos, float speed,
+                                  std::function<void()> action, std::function<void()> action1) {
+  M_CoinParitcle* area = Flights();
+  PoolManager* pools = PoolManager::ins;
+  platform::GameObject* eff = area && pools ? pools->CreateEffBigMoney(&area->transform()) : nullptr;
+  if (!eff) {
+    // Nothing to show; the callers' credits still come.
+    Log::Warning("GameManager: no big-money effect to show");
+    if (action1) action1();
+    if (action) action();
+    return;
+  }
+  if (auto* entity = eff->GetComponent<BigMoneyEntity>()) entity->DoAnim();
+  platform::Transform& tr = eff->transform();
+  tr.setLocalPosition(originPos);
+  tr.setLocalScale(platform::Vec3::one());
+  const float flight = speed > 0 ? platform::Vec3::Distance(originPos, targetPos) / speed : 0;
+  platform::Ref<platform::GameObject> handle(eff);
+  platform::DOLocalMove(tr, targetPos, flight)
+      .SetDelay(1.5f)
+      .OnStart([handle, flight, action1] {
+        if (action1) action1();
+        if (platform::GameObject* go = handle.get()) platform::DOScale(go->transform(), 0.125f, flight);
+      })
+      .OnComplete([handle, action] {
+        if (action) action();
+        if (PoolManager* p = PoolManager::ins) p->DestroyEffBigMoney(handle.get());
+      });
+}
+
+platform::GameObject* GameManager::GetImgObj(const std::string& spr, platform::Transform* parent,
+                                             platform::Vec3 origin, float scaleRation) {
+  platform::Engine* engine = platform::Engine::Current();
+  platform::Scene* scene = parent ? &parent->gameObject().scene() : engine ? &engine->scene() : nullptr;
+  if (!scene) return nullptr;
+  platform::GameObject* go = scene->CreateObject("ImgObj", parent);
+  go->AddComponent<platform::RectTransform>();
+  auto* img = go->AddComponent<platform::Image>();
+  img->setSprite(spr);
+  img->raycastTarget = false;
+  img->SetNativeSize();
+  platform::Transform& tr = go->transform();
+  tr.setLocalPosition(origin);
+  tr.setLocalRotation(0);
+  tr.setLocalScale({scaleRation, scaleRation, scaleRation});
+  return go;
+}
+
+platform::GameObject* GameManager::NewObject() { return gameObject().scene().CreateObject("New"); }
+
+namespace {
+// Seconds from the saved mark to today's board day; 0 when today cannot be read.
+double SecondsSinceMark(GameManager& gm, const DateTime& mark, DateTime& today) {
+  const std::optional<DateTime> parsed = DateTime::Parse(gm.GetServerDateTime());
+  today = parsed ? *parsed : DateTime::Now().Date();
+  return static_cast<double>(today.SecondsSince(mark));
+}
+}  // namespace
+
+void GameManager::Add1wCoinBuryPoint() {
+  DateTime today;
+  PlayerDataManager::CoinFrom_last_time(SecondsSinceMark(*this, PlayerDataManager::Coin1wTime(), today));
+  PlayerDataManager::Coin1wTime(today);
+  PlayerDataManager::CoinTotal_ball_count(0);
+  PlayerDataManager::CoinTotal_ad_count(0);
+  Log::Info("重置金币总量增加1w金币的部分属性");
+}
+
+void GameManager::AddOneDollarBuryPoint() {
+  DateTime today;
+  PlayerDataManager::DlFrom_last_time(SecondsSinceMark(*this, PlayerDataManager::DlOneDollarTime(), today));
+  PlayerDataManager::DlOneDollarTime(today);
+  PlayerDataManager::DlTotal_ball_count(0);
+  PlayerDataManager::DlTotal_ad_count(0);
+  Log::Info("重置美元总量增加了1美金的部分属性");
 }
 
 }  // namespace Plonq

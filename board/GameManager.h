@@ -10,6 +10,7 @@
 #include "board/EffType.h"
 #include "board/GameViewType.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -114,6 +115,26 @@ class GameManager : public platform::Behaviour {
   static int32_t GetCoinRandom();
   // Prop pieces flying to the money counter.
   void InstansGame(EffType type, int32_t num = 1);
+  // A fruit icon (`id`) flying from the hub's centre to the world point `pos` in 1 s.
+  void InstansGame(const std::string& id, platform::Vec3 pos);
+  // A pooled big-money effect under the flight area: it shows, waits 1.5 s, then flies from the
+  // local `originPos` to the local `targetPos` at `speed` while shrinking to 0.125; `action1` runs as
+  // it sets off, `action` when it lands.
+  void MoreMoneyEffect(platform::Vec3 originPos, platform::Vec3 targetPos, float speed,
+                       std::function<void()> action, std::function<void()> action1);
+  // A new object under `parent` at local `origin` with an image of `spr` at its native size.
+  static platform::GameObject* GetImgObj(const std::string& spr, platform::Transform* parent,
+                                         platform::Vec3 origin, float scaleRation = 1);
+  // A new empty object carrying a new T.
+  template <typename T>
+  T* New() {
+    return NewObject()->template AddComponent<T>();
+  }
+  // Restart the measures of the next 10,000 coins (one dollar): time since the last mark, and the
+  // balls and ads counted towards it.
+  void Add1wCoinBuryPoint();
+  platform::GameObject* NewObject();
+  void AddOneDollarBuryPoint();
   void SetTodayMoneyExchangeBallsTimes() { todayMoneyExchangeBallTimes = 100; }
   void UpdateExchangeTimes_Price() { todayMoneyExchangeBallTimes = 100; }
 

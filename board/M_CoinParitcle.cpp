@@ -5,6 +5,10 @@
 #include <memory>
 
 #include "board/BezierCurveCalc.h"
+#include "board/BigMoneyEntity.h"
+#include "board/CoinParitcleEntity.h"
+#include "board/EffManager.h"
+#include "board/RainbowParitcleEntity.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -17,6 +21,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "shell/LocalizationRes.h"
 
 namespace Plonq {
 using platform::GameObject;
@@ -25,7 +30,39 @@ using platform::Vec3;
 
 namespace {
 constexpr const char* kIconPool = "coinParitcleIcon";
+constexpr const char* kRainbowPool = "coinParitcleRainbow";
+
+// An icon: the flying root with its fading group, and the picture on a child so the entity's
+// sway and pop play inside the flight.
+GameObject* BuildIcon(platform::Scene& scene, platform::Transform* parent, platform::Vec2 size,
+                      bool rainbow) {
+  GameObject* go = scene.CreateObject(rainbow ? "RainbowIcon" : "FlyIcon", parent);
+  go->AddComponent<platform::RectTransform>()->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                                         size);
+  go->AddComponent<platform::CanvasGroup>();
+  GameObject* pic = scene.CreateObject("img", &go->transform());
+  pic->AddComponent<platform::RectTransform>()->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                                          size);
+  auto* img = pic->AddComponent<platform::Image>();
+  img->raycastTarget = false;
+  if (rainbow) {
+    go->AddComponent<RainbowParitcleEntity>();
+  } else {
+    go->AddComponent<CoinParitcleEntity>()->img = img;
+  }
+  return go;
 }
+
+platform::Image* PictureOf(GameObject* icon) {
+  if (!icon || icon->transform().childCount() == 0) return nullptr;
+  return icon->transform().GetChild(0)->gameObject().GetComponent<platform::Image>();
+}
+
+// The atlas's money picture, or the area's own while the atlas is not loaded.
+std::string AtlasMoney(const std::string& fallback) {
+  return LocalizationRes::GetLocIconOr("bMoney", fallback);
+}
+}  // namespace
 
 M_CoinParitcle::M_CoinParitcle() = default;
 M_CoinParitcle::~M_CoinParitcle() = default;
@@ -35,17 +72,15 @@ void M_CoinParitcle::Awake() {
   pools_ = std::make_unique<platform::Pools>(gameObject().scene());
   const platform::Vec2 size = iconSize;
   pools_->Create(kIconPool, [size](platform::Scene& scene, platform::Transform* parent) {
-    GameObject* go = scene.CreateObject("FlyIcon", parent);
-    go->AddComponent<platform::RectTransform>()->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                                           size);
-    go->AddComponent<platform::Image>();
-    go->AddComponent<platform::CanvasGroup>();
-    return go;
+    return BuildIcon(scene, parent, size, false);
+  });
+  pools_->Create(kRainbowPool, [size](platform::Scene& scene, platform::Transform* parent) {
+    return BuildIcon(scene, parent, size, true);
   });
 }
 
 void M_CoinParitcle::Start() {
-  if (GameObject* big = bigMoneyEntity.get()) big->SetActive(false);
+  if (BigMoneyEntity* big = bigMoneyEntity.get()) big->gameObject().SetActive(false);
 }
 
 void M_CoinParitcle::OnDestroy() {
@@ -78,7 +113,10 @@ GameObject* M_CoinParitcle::CreateEntity(const std::string& look, platform::Tran
   go->transform().setLocalPosition({});
   go->transform().setLocalRotation(0);
   go->transform().setLocalScale(Vec3::one());
-  if (auto* img = go->GetComponent<platform::Image>()) {
+  if (platform::Image* img = PictureOf(go)) {
+    img->transform().setLocalPosition({});
+    img->transform().setLocalScale(Vec3::one());
+    platform::Tweens::Kill(img->transform());
     img->setSprite(look);
     // An icon without a picture flies invisibly rather than as a plain white square.
     img->setColor(look.empty() ? platform::Color{1, 1, 1, 0} : platform::Color::white());
@@ -95,50 +133,134 @@ void M_CoinParitcle::DestroyEntity(GameObject* icon) {
   if (!icon || !pools_) return;
   platform::Tweens::Kill(icon->transform());
   if (auto* group = icon->GetComponent<platform::CanvasGroup>()) platform::Tweens::Kill(group);
+  if (platform::Image* img = PictureOf(icon)) platform::Tweens::Kill(img->transform());
   pools_->Despawn(icon);
 }
 
-int M_CoinParitcle::flyingCount() const { return pools_ ? pools_->spawnedCount(kIconPool) : 0; }
+GameObject* M_CoinParitcle::CreateRainbowEntity() {
+  if (!pools_) {
+    platform::Log::Error("M_CoinParitcle: icons asked for before the object woke");
+    return nullptr;
+  }
+  GameObject* go = pools_->Spawn(kRainbowPool, &transform(), transform().position());
+  if (!go) return nullptr;
+  go->transform().setLocalRotation(0);
+  if (platform::Image* img = PictureOf(go)) {
+    img->setSprite(iconRainbow);
+    img->setColor(platform::Color::white());
+  }
+  if (auto* group = go->GetComponent<platform::CanvasGroup>()) {
+    platform::Tweens::Kill(group);
+    group->setAlpha(1);
+  }
+  platform::Tweens::Kill(go->transform());
+  return go;
+}
 
-void M_CoinParitcle::Spray(int n, Vec3 startPos, Vec3 endPos, const std::string& look, platform::Ease ease,
-                           float flytime1, float flytime2, float scalenum, float fadeTo) {
+void M_CoinParitcle::DestroyRainbowEntity(GameObject* icon) { DestroyEntity(icon); }
+
+int M_CoinParitcle::flyingCount() const {
+  return pools_ ? pools_->spawnedCount(kIconPool) + pools_->spawnedCount(kRainbowPool) : 0;
+}
+
+std::string M_CoinParitcle::SprayLook(bool money) const {
+  if (!forceImg.empty()) return forceImg;
+  return money ? iconMoney : iconCoin;
+}
+
+void M_CoinParitcle::Launch(int num, Vec3 startPos, Vec3 endPos, bool doubleGet, bool money, bool isShake,
+                            platform::Ease ease, float flytime1, float flytime2, Action /*action*/,
+                            float scalenum) {
+  iconMoney = AtlasMoney(iconMoney);
+  const int n = std::clamp(doubleGet ? num * 5 : num, 1, 20);
   platform::Ref<M_CoinParitcle> self(this);
+  const std::string look = SprayLook(money);
   for (int i = 0; i < n; ++i) {
     GameObject* icon = CreateEntity(look);
-    if (!icon) return;
+    if (!icon) break;
     const float d = Random::Range(0.05f, 0.2f);
     const float t = Random::Range(flytime1, flytime2);
+    const int side = Random::Range(0, 2);
+    float offset = Random::Range(50.0f, 100.0f);
+    if (side == 0) offset = -offset;
     platform::Transform& tr = icon->transform();
     tr.setLocalScale({scalenum, scalenum, scalenum});
     tr.setPosition(startPos);
+    platform::Tweens::Kill(tr);
     platform::DOScale(tr, 1.0f, t).SetDelay(d + 0.1f).SetEase(platform::Ease::OutBack);
     platform::DOMove(tr, endPos, t).SetDelay(d + 0.1f).SetEase(ease);
+    icon->SetActive(true);
     platform::Ref<GameObject> handle(icon);
     auto* group = icon->GetComponent<platform::CanvasGroup>();
-    platform::DOFade(group, fadeTo, t).SetDelay(d + 0.1f).OnComplete([self, handle] {
-      if (M_CoinParitcle* owner = self.get()) owner->DestroyEntity(handle.get());
-    });
+    if (group) {
+      group->setAlpha(1);
+      platform::Tweens::Kill(group);
+    }
+    platform::Ref<platform::CanvasGroup> groupHandle(group);
+    platform::DOFade(group, 0.8f, t)
+        .SetDelay(d + 0.1f)
+        .OnStart([groupHandle] {
+          if (platform::CanvasGroup* g = groupHandle.get()) g->setAlpha(1);
+        })
+        .OnComplete([self, handle] {
+          if (M_CoinParitcle* owner = self.get()) owner->DestroyEntity(handle.get());
+        });
+    if (auto* entity = icon->GetComponent<CoinParitcleEntity>())
+      entity->MoveAnim(isShake, doubleGet ? offset * 1.8f : offset, t, d, scalenum);
   }
+  forceImg.clear();
 }
 
-void M_CoinParitcle::Launch(int num, Vec3 startPos, Vec3 endPos, bool doubleGet, bool money, bool /*isShake*/,
-                            platform::Ease ease, float flytime1, float flytime2, Action /*action*/,
+void M_CoinParitcle::Launch(int num, Vec3 startPos, Vec3 endPos, const std::string& img, bool isShake,
+                            platform::Ease ease, float flytime1, float flytime2, Action action,
                             float scalenum) {
-  const int n = std::clamp(doubleGet ? num * 5 : num, 1, 20);
-  Spray(n, startPos, endPos, money ? iconMoney : iconCoin, ease, flytime1, flytime2, scalenum, 0.8f);
+  forceImg = img;
+  Launch(num, startPos, endPos, false, false, isShake, ease, flytime1, flytime2, std::move(action), scalenum);
 }
 
-void M_CoinParitcle::Launch(int num, Vec3 startPos, Vec3 endPos, const std::string& img, bool /*isShake*/,
-                            platform::Ease ease, float flytime1, float flytime2, Action /*action*/,
-                            float scalenum) {
-  Spray(std::clamp(num, 1, 20), startPos, endPos, img, ease, flytime1, flytime2, scalenum, 0.8f);
+void M_CoinParitcle::Launchs(int num, Vec3 startPos, Vec3 endPos, bool doubleGet, bool money, bool isShake,
+                             platform::Ease ease, float flytime1, float flytime2, Action /*action*/) {
+  iconMoney = AtlasMoney(iconMoney);
+  const int n = doubleGet ? num * 3 : num;
+  platform::Ref<M_CoinParitcle> self(this);
+  const std::string look = SprayLook(money);
+  for (int i = 0; i < n; ++i) {
+    GameObject* icon = CreateEntity(look);
+    if (!icon) break;
+    const float d = Random::Range(0.0f, 0.5f);
+    const float t = Random::Range(flytime1, flytime2);
+    const int side = Random::Range(0, 2);
+    float offset = Random::Range(50.0f, 100.0f);
+    if (side == 0) offset = -offset;
+    platform::Transform& tr = icon->transform();
+    tr.setLocalScale({0, 0, 0});
+    tr.setPosition(startPos);
+    platform::DOScale(tr, 1.0f, 0.05f).SetDelay(d).SetEase(platform::Ease::OutBack);
+    platform::DOMove(tr, endPos, t).SetDelay(d + 0.1f).SetEase(ease);
+    icon->SetActive(true);
+    auto* group = icon->GetComponent<platform::CanvasGroup>();
+    if (group) group->setAlpha(1);
+    platform::Ref<GameObject> handle(icon);
+    platform::Ref<platform::CanvasGroup> groupHandle(group);
+    platform::DOFade(group, 0.0f, 0.2f)
+        .SetDelay(d + t + 0.1f)
+        .OnStart([groupHandle] {
+          if (platform::CanvasGroup* g = groupHandle.get()) g->setAlpha(1);
+        })
+        .OnComplete([self, handle] {
+          if (M_CoinParitcle* owner = self.get()) owner->DestroyEntity(handle.get());
+        });
+    if (auto* entity = icon->GetComponent<CoinParitcleEntity>())
+      entity->MoveAnim(isShake, doubleGet ? offset * 1.8f : offset, t, d, 1);
+  }
+  forceImg.clear();
 }
 
 void M_CoinParitcle::LaunchRainbow(int num, Vec3 startPos, Vec3 endPos, platform::Ease /*ease*/,
                                    float flytime1, float flytime2, Action action, float /*scalenum*/) {
   platform::Ref<M_CoinParitcle> self(this);
   for (int i = 0; i < num; ++i) {
-    GameObject* icon = CreateEntity(iconRainbow);
+    GameObject* icon = CreateRainbowEntity();
     if (!icon) return;
     const float d = Random::Range(0.05f, 0.2f);
     const float t = Random::Range(flytime1, flytime2);
@@ -158,9 +280,10 @@ void M_CoinParitcle::LaunchRainbow(int num, Vec3 startPos, Vec3 endPos, platform
     auto* group = icon->GetComponent<platform::CanvasGroup>();
     if (group) group->setAlpha(1);
     platform::DOFade(group, 0.8f, t).SetDelay(d + 0.5f).OnComplete([self, handle, action] {
-      if (M_CoinParitcle* owner = self.get()) owner->DestroyEntity(handle.get());
+      if (M_CoinParitcle* owner = self.get()) owner->DestroyRainbowEntity(handle.get());
       if (action) action();
     });
+    if (auto* entity = icon->GetComponent<RainbowParitcleEntity>()) entity->StartAni();
   }
 }
 
@@ -171,7 +294,12 @@ void M_CoinParitcle::DirectFlyIcon(int num, Vec3 /*startPos*/, Vec3 endPos, floa
     if (finishAction) finishAction();
     return;
   }
-  if (GameObject* big = bigMoneyEntity.get()) big->SetActive(true);
+  if (BigMoneyEntity* big = bigMoneyEntity.get()) {
+    big->gameObject().SetActive(true);
+    big->DoAnim();
+  }
+  iconMoney = AtlasMoney(iconMoney);
+  forceImg.clear();
   platform::Ref<M_CoinParitcle> self(this);
   for (int i = 0; i < num; ++i) {
     GameObject* icon = CreateEntity(iconMoney);
@@ -202,31 +330,51 @@ void M_CoinParitcle::DirectFlyIcon(int num, Vec3 /*startPos*/, Vec3 endPos, floa
           if (!owner) return;
           if (last) {
             owner->DestroyEntity(handle.get());
-            if (GameObject* big = owner->bigMoneyEntity.get()) big->SetActive(false);
+            if (BigMoneyEntity* big = owner->bigMoneyEntity.get()) big->DoStopAndHide();
           }
         });
   }
 }
 
-void M_CoinParitcle::IconFly(EffType rewardType, int num, Vec3 startPos, Vec3 endPos, Action action) {
-  startPos_ = startPos;
-  endPos_ = endPos;
-  const int count = std::clamp(num, MinIcon, std::max(MinIcon, MaxIcon));
-  StartRoutine(Burst(count, rewardType, std::move(action)));
+void M_CoinParitcle::IconFly(RewardType rewardType, int num, Vec3 startPos, Vec3 endPos, Action action,
+                             bool /*playSound*/) {
+  SetPos(startPos, endPos, true);
+  BoombToCollectCurrency(num, rewardType, [action] {
+    if (action) action();
+  });
 }
 
-platform::Routine M_CoinParitcle::Burst(int count, EffType type, Action action) {
+void M_CoinParitcle::BoombToCollectCurrency(int awardCount, RewardType type, Action action) {
+  _coinCount = std::clamp(awardCount, MinIcon, std::max(MinIcon, MaxIcon));
+  StartRoutine(Burst(_coinCount, type, std::move(action)));
+}
+
+void M_CoinParitcle::SetPos(Vec3 startPos, Vec3 endPos, bool IsWord) {
+  if (IsWord) {
+    startPos_ = startPos;
+    endPos_ = endPos;
+    return;
+  }
+  if (platform::RectTransform* from = StartRect.get()) startPos_ = from->transform().position();
+  if (platform::RectTransform* to = TargetRect.get()) endPos_ = to->transform().position();
+}
+
+platform::Routine M_CoinParitcle::Burst(int count, RewardType type, Action action) {
   if (WaitTime > 0) co_await platform::WaitForSeconds{WaitTime};
   for (int i = 0; i < count; ++i) StartRoutine(OneIcon(i, type, i == 0 ? action : Action{}));
   co_await platform::WaitForSeconds{FlyTime(count)};
 }
 
-platform::Routine M_CoinParitcle::OneIcon(int index, EffType type, Action action) {
+platform::Routine M_CoinParitcle::OneIcon(int index, RewardType type, Action action) {
   platform::Transform* parent = ParentOfCurrency ? ParentOfCurrency : &transform();
-  const bool pictured = type == EffType::Coin || type == EffType::Money || type == EffType::Ball;
-  GameObject* icon = CreateEntity(pictured ? LookOf(type) : std::string(), parent);
+  std::string look;
+  if (type == RewardType::Money) look = iconMoney;
+  if (type == RewardType::Gold) look = iconCoin;
+  if (type == RewardType::Ball) look = iconBall;
+  GameObject* icon = CreateEntity(look, parent);
   if (!icon) {
-    platform::Log::Warning("M_CoinParitcle: burst icon " + std::to_string(index) + " could not start");
+    platform::Log::Warning("异常信息：" + std::to_string(index) + "\t:\t" + std::to_string(flyingCount()) +
+                           "\nthe icon could not be taken from its pool");
     co_return;
   }
   platform::Ref<GameObject> handle(icon);
@@ -247,7 +395,7 @@ platform::Routine M_CoinParitcle::OneIcon(int index, EffType type, Action action
   if (!live) co_return;
   platform::Transform& tr = live->transform();
   float scale = 0.7f;
-  if (type == EffType::Coin || type == EffType::Money) {
+  if (type == RewardType::Gold || type == RewardType::Money) {
     if (iconMinScale > iconMaxScale) iconMinScale = iconMaxScale;
     scale *= Random::Range(iconMinScale, iconMaxScale);
   }
@@ -266,41 +414,16 @@ platform::Routine M_CoinParitcle::OneIcon(int index, EffType type, Action action
 void M_CoinParitcle::ObjFlyToTargetAni(EffType type, float rangeX, float rangeY, Vec3 target, float speed,
                                        float delay, Action onArrive, Action onFlyStart, float endScale) {
   GameObject* icon = CreateEntity(LookOf(type));
-  if (!icon) {
-    if (onFlyStart) onFlyStart();
-    if (onArrive) onArrive();
-    return;
-  }
-  platform::Transform& tr = icon->transform();
   const Vec3 start{Random::Range(-rangeX, rangeX), Random::Range(-rangeY, rangeY), 0};
-  tr.setLocalPosition(start);
-  tr.setLocalScale({0, 0, 0});
-  const float flight = Vec3::Distance(start, target) / std::max(speed, 1e-3f);
   platform::Ref<M_CoinParitcle> self(this);
   platform::Ref<GameObject> handle(icon);
-  platform::DOScale(tr, 1.0f, 0.6f)
-      .SetEase(platform::Ease::OutBack)
-      .OnComplete([self, handle, target, flight, delay, endScale, onArrive, onFlyStart] {
-        GameObject* go = handle.get();
-        if (!go || !self) {
-          // The area went away mid-flight: still deliver the credit.
-          if (onFlyStart) onFlyStart();
-          if (onArrive) onArrive();
-          return;
-        }
-        platform::Transform& t = go->transform();
-        platform::DOLocalMove(t, target, flight)
-            .SetDelay(delay)
-            .SetEase(platform::Ease::Linear)
-            .OnStart([handle, flight, endScale, onFlyStart] {
-              if (GameObject* g = handle.get()) platform::DOScale(g->transform(), endScale, flight);
-              if (onFlyStart) onFlyStart();
-            })
-            .OnComplete([self, handle, onArrive] {
-              if (M_CoinParitcle* owner = self.get()) owner->DestroyEntity(handle.get());
-              if (onArrive) onArrive();
-            });
-      });
+  EffManager::PopAndFly(
+      icon, start, target, speed, delay, EffManager::PopCurve(), std::move(onFlyStart),
+      [self, handle, onArrive] {
+        if (M_CoinParitcle* owner = self.get()) owner->DestroyEntity(handle.get());
+        if (onArrive) onArrive();
+      },
+      endScale);
 }
 
 void M_CoinParitcle::EffBallRowObjToTargetAni(Vec3 origin, Vec3 target, float speed, Action onArrive,

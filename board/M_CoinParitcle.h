@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/EffType.h"
+#include "common/RewardType.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -15,10 +16,13 @@
 namespace platform {
 class GameObject;
 class Pools;
+class RectTransform;
 class Transform;
 }  // namespace platform
 
 namespace Plonq {
+
+class BigMoneyEntity;
 
 // Flies pooled reward icons across its own area: sprays to a counter (Launch), a file of money
 // icons with a callback per arrival (DirectFlyIcon), curved bursts (IconFly) and the single popping
@@ -38,8 +42,12 @@ class M_CoinParitcle : public platform::Behaviour {
   std::string iconBall = "icon_ball";
   std::string iconWood = "icon_wood";
   platform::Vec2 iconSize{64, 64};
-  // Shown while a DirectFlyIcon file flies; hidden when the scene starts.
-  platform::Ref<platform::GameObject> bigMoneyEntity;
+  // Shown while a DirectFlyIcon file flies; hidden when the scene starts. Set by the scene.
+  platform::Ref<BigMoneyEntity> bigMoneyEntity;
+  // The picture for the next Launch only (its sprite form); cleared by every spray.
+  std::string forceImg;
+  // The default points of SetPos.
+  platform::Ref<platform::RectTransform> StartRect, TargetRect;
 
   // IconFly settings.
   platform::Transform* ParentOfCurrency = nullptr;  // null: this object
@@ -61,6 +69,9 @@ class M_CoinParitcle : public platform::Behaviour {
   // The same spray with the picture `img`.
   void Launch(int num, platform::Vec3 startPos, platform::Vec3 endPos, const std::string& img, bool isShake,
               platform::Ease ease, float flytime1, float flytime2, Action action = {}, float scalenum = 1);
+  // A looser spray: num × 3 with doubleGet, no clamp; icons pop in fast and fade as they land.
+  void Launchs(int num, platform::Vec3 startPos, platform::Vec3 endPos, bool doubleGet, bool money,
+               bool isShake, platform::Ease ease, float flytime1, float flytime2, Action action = {});
   // Rainbow icons: each grows to 3 and back, dips and rises, then flies to endPos in flytime1..2 s;
   // `action` runs after each has landed and gone back to its pool. Nothing for num <= 0.
   void LaunchRainbow(int num, platform::Vec3 startPos, platform::Vec3 endPos, platform::Ease ease,
@@ -72,10 +83,17 @@ class M_CoinParitcle : public platform::Behaviour {
   void DirectFlyIcon(int num, platform::Vec3 startPos, platform::Vec3 endPos, float flyTime,
                      float intervalTime, Action stepAction, Action finishAction);
   // A curved burst of MinIcon..MaxIcon icons from startPos to endPos; `action` when the first lands.
-  // Coin and Money icons get their picture, Ball the ball, any other type flies without a picture.
-  void IconFly(EffType rewardType, int num, platform::Vec3 startPos, platform::Vec3 endPos,
-               Action action = {});
-  // The burst's duration for `count` icons.
+  // Gold and Money icons get their picture, Ball the ball, Empty flies without a picture.
+  void IconFly(RewardType rewardType, int num, platform::Vec3 startPos, platform::Vec3 endPos,
+               Action action = {}, bool playSound = false);
+  // The burst from the current points.
+  void BoombToCollectCurrency(int awardCount, RewardType type, Action action);
+  // The burst's points: the arguments when IsWord, else the world positions of StartRect, TargetRect.
+  void SetPos(platform::Vec3 startPos, platform::Vec3 endPos, bool IsWord);
+  platform::Vec3 StartPos() const { return startPos_; }
+  platform::Vec3 EndPos() const { return endPos_; }
+  // The current burst's duration.
+  float FlyTime() const { return FlyTime(_coinCount); }
   float FlyTime(int count) const { return TimeToCollect + CoinFlyInteral * count; }
 
   // One popping icon: it appears at a random local point within ±rangeX, ±rangeY, grows to 1 in
@@ -87,10 +105,13 @@ class M_CoinParitcle : public platform::Behaviour {
   void EffBallRowObjToTargetAni(platform::Vec3 origin, platform::Vec3 target, float speed, Action onArrive,
                                 float delay);
 
-  // Pooled icons; CreateEntity never fails once the object has woken.
+  // Pooled icons; CreateEntity never fails once the object has woken. Each carries a
+  // CoinParitcleEntity (a RainbowParitcleEntity for the rainbow ones).
   platform::GameObject* CreateEntity(const std::string& look, platform::Transform* parent = nullptr);
   void DestroyEntity(platform::GameObject* icon);
-  // Icons out of the pool right now.
+  platform::GameObject* CreateRainbowEntity();
+  void DestroyRainbowEntity(platform::GameObject* icon);
+  // Icons out of the pools right now.
   int flyingCount() const;
 
   std::string LookOf(EffType type) const;
@@ -102,14 +123,14 @@ class M_CoinParitcle : public platform::Behaviour {
   void OnDestroy() override;
 
  private:
-  void Spray(int n, platform::Vec3 startPos, platform::Vec3 endPos, const std::string& look,
-             platform::Ease ease, float flytime1, float flytime2, float scalenum, float fadeTo);
-  platform::Routine Burst(int count, EffType type, Action action);
-  platform::Routine OneIcon(int index, EffType type, Action action);
+  std::string SprayLook(bool money) const;
+  platform::Routine Burst(int count, RewardType type, Action action);
+  platform::Routine OneIcon(int index, RewardType type, Action action);
 
   static inline M_CoinParitcle* instance_ = nullptr;
   std::unique_ptr<platform::Pools> pools_;
   platform::Vec3 startPos_, endPos_;
+  int _coinCount = 0;
 };
 
 }  // namespace Plonq

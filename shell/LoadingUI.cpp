@@ -1,5 +1,6 @@
 #include "shell/LoadingUI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player_state/PlayerDataManager.h"
 #include "reward_card/sdk/RewardGiftSDK.h"
@@ -101,6 +103,16 @@ void LoadingUI::Update() {
   platform::Text* text = txt_value.get();
   if (!bar || !text) return;
   text->setText(std::to_string(static_cast<int>(std::floor(bar->fillAmount() * 100.0f))) + "%");
+  // The sparkle rides the end of the fill.
+  if (platform::Transform* light = bar->transform().Find("Light")) {
+    if (auto* rt = light->gameObject().GetComponent<platform::RectTransform>()) {
+      const float x = std::clamp(bar->fillAmount(), 0.0f, 1.0f);
+      if (rt->anchorMin().x != x) {
+        rt->setAnchorMin({x, rt->anchorMin().y});
+        rt->setAnchorMax({x, rt->anchorMax().y});
+      }
+    }
+  }
 }
 
 void LoadingUI::Close() {

@@ -20,6 +20,7 @@
 #include "shell/LoadingUI.h"
 #include "shell/M_AdController.h"
 #include "shell/SdkKeys.h"
+#include "shell/TaSetting.h"
 #include "shell/UIManager.h"
 
 namespace Plonq {
@@ -37,6 +38,15 @@ constexpr const char* kInfinity = "\xE2\x88\x9E";  // "∞"
 platform::Analytics* AnalyticsOrLog(const char* what) {
   auto* a = platform::Context::Get<platform::Analytics>();
   if (!a) Log::Warning(std::string("M_SDK: no analytics service; ") + what + " not sent");
+  return a;
+}
+
+// Events recorded before TaSetting starts (offline balls landing at start-up) carry the super
+// properties too: the first event registers them if the scene has not yet.
+platform::Analytics* AnalyticsForEvent() {
+  platform::Analytics* a = AnalyticsOrLog("event");
+  if (a && !TaSetting::SuperPropertiesSet(*a))
+    TaSetting::SetSuperProperties(*a, SdkKeys::Get().analyticsBundleId);
   return a;
 }
 
@@ -83,8 +93,12 @@ std::string M_SDK::PrefixedEventName(const std::string& eventName) {
 }
 
 void M_SDK::TaEventLog(const std::string& eventName, const nlohmann::json& properties) {
-  if (auto* a = AnalyticsOrLog("event"))
+  if (auto* a = AnalyticsForEvent())
     a->Track(PrefixedEventName(eventName), AsProperties(properties, "event properties"));
+}
+
+void M_SDK::TaEventLogOrdered(const std::string& eventName, const nlohmann::ordered_json& properties) {
+  if (auto* a = AnalyticsForEvent()) a->TrackOrdered(PrefixedEventName(eventName), properties);
 }
 
 void M_SDK::TaEventLog(const std::string& eventName) { TaEventLog(eventName, nlohmann::json::object()); }
@@ -364,15 +378,16 @@ void M_SDK::OnApplicationPause(bool paused) {
 }
 
 void M_SDK::SendGoidEvent() {
-  TaEventLog("GoidEvent", {
-                              {"GoldHolding_Quantity", PlayerDataManager::GoldWood()},
-                              {"MoreBalls_Level", PlayerDataManager::AdDialogeLevel()},
-                              {"MoreBallsClick_Quantity", PlayerDataManager::Show45BallAdTimes()},
-                              {"MainMenuClick_Quantity", PlayerDataManager::ClickMainNum()},
-                              {"RewardsPopUp_Quantity", PlayerDataManager::AdMoneyUIShowNum()},
-                              {"CarzyBallEnter_Quantity", PlayerDataManager::CarzyBallEnterAll()},
-                              {"CarzyBallEnter_Leave", PlayerDataManager::CarzyBallLeaveAll()},
-                          });
+  nlohmann::ordered_json props = {
+      {"GoldHolding_Quantity", PlayerDataManager::GoldWood()},
+      {"MoreBalls_Level", PlayerDataManager::AdDialogeLevel()},
+      {"MoreBallsClick_Quantity", PlayerDataManager::Show45BallAdTimes()},
+      {"MainMenuClick_Quantity", PlayerDataManager::ClickMainNum()},
+      {"RewardsPopUp_Quantity", PlayerDataManager::AdMoneyUIShowNum()},
+      {"CarzyBallEnter_Quantity", PlayerDataManager::CarzyBallEnterAll()},
+      {"CarzyBallEnter_Leave", PlayerDataManager::CarzyBallLeaveAll()},
+  };
+  TaEventLogOrdered("GoidEvent", props);
 }
 
 }  // namespace Plonq

@@ -52,6 +52,8 @@ class M_SDK : public platform::Behaviour {
   static std::string PrefixedEventName(const std::string& eventName);
   static void TaEventLog(const std::string& eventName, const nlohmann::json& properties);
   static void TaEventLog(const std::string& eventName);
+  // The same with the properties sent in the order given.
+  static void TaEventLogOrdered(const std::string& eventName, const nlohmann::ordered_json& properties);
   // --- analytics user properties ---
   static void TaSetUserProperties(const nlohmann::json& content);
   static void TaSetUserPropertiesOnce(const nlohmann::json& content);

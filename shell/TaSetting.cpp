@@ -17,10 +17,18 @@ nlohmann::json TaSetting::DynamicProp::GetDynamicSuperProperties() const {
   return props;
 }
 
+void TaSetting::SetSuperProperties(platform::Analytics& analytics, const std::string& bundleId) {
+  analytics.SetSuperProperties({{"#device_id", analytics.deviceId()}, {"bundle_id", bundleId}});
+  analytics.SetDynamicSuperProperties([prop = DynamicProp()] { return prop.GetDynamicSuperProperties(); });
+}
+
+bool TaSetting::SuperPropertiesSet(const platform::Analytics& analytics) {
+  return analytics.superProperties().contains("bundle_id");
+}
+
 void TaSetting::Start() {
   if (auto* analytics = platform::Context::Get<platform::Analytics>()) {
-    analytics->SetSuperProperties({{"#device_id", analytics->deviceId()}, {"bundle_id", bundleId}});
-    analytics->SetDynamicSuperProperties([prop = DynamicProp()] { return prop.GetDynamicSuperProperties(); });
+    SetSuperProperties(*analytics, bundleId);
   } else {
     platform::Log::Warning("TaSetting: no analytics service; no super properties");
   }

@@ -4,6 +4,10 @@
 
 #include "platform/engine/Component.h"
 
+namespace platform {
+class Analytics;
+}
+
 namespace Plonq {
 
 // Gives the analytics SDK, when the scene starts, the properties every event
@@ -21,6 +25,10 @@ class TaSetting : public platform::Behaviour {
   std::string bundleId;
   // True until the first resume; nothing reads it.
   bool isTodayFirstOpne = true;
+
+  // The fixed and live super properties on `analytics`; SuperPropertiesSet tells whether they are.
+  static void SetSuperProperties(platform::Analytics& analytics, const std::string& bundleId);
+  static bool SuperPropertiesSet(const platform::Analytics& analytics);
 
   void Start() override;
   void OnApplicationPause(bool paused) override;

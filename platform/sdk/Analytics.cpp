@@ -51,11 +51,16 @@ nlohmann::json Analytics::Line() const {
 }
 
 void Analytics::Track(const std::string& event, const nlohmann::json& properties) {
+  const auto* p = AsObject(properties, "event properties");
+  TrackOrdered(event, p ? nlohmann::ordered_json(*p) : nlohmann::ordered_json::object());
+}
+
+void Analytics::TrackOrdered(const std::string& event, const nlohmann::ordered_json& properties) {
   if (event.empty()) {
     Log::Warning("analytics: Track without an event name ignored");
     return;
   }
-  nlohmann::json merged = super_;
+  nlohmann::ordered_json merged(super_);
   if (dynamic_) {
     nlohmann::json dyn;
     try {
@@ -63,14 +68,18 @@ void Analytics::Track(const std::string& event, const nlohmann::json& properties
     } catch (...) {
       Log::Error("analytics: the dynamic super properties failed");
     }
-    if (const auto* d = AsObject(dyn, "dynamic super properties")) merged.update(*d);
+    if (const auto* d = AsObject(dyn, "dynamic super properties")) merged.update(nlohmann::ordered_json(*d));
   }
-  if (const auto* p = AsObject(properties, "event properties")) merged.update(*p);
+  if (properties.is_object()) {
+    merged.update(properties);
+  } else if (!properties.is_null()) {
+    Log::Warning("analytics: event properties are not a JSON object; left out");
+  }
   if (auto it = timed_.find(event); it != timed_.end()) {
     merged["$duration"] = Time::Now() - it->second;
     timed_.erase(it);
   }
-  nlohmann::json line = Line();
+  nlohmann::ordered_json line(Line());
   line["event"] = event;
   line["properties"] = std::move(merged);
   file_.Append(line);

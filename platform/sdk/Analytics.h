@@ -31,6 +31,8 @@ class Analytics {
 
   // Properties that are not an object (or null) are logged and left out.
   void Track(const std::string& event, const nlohmann::json& properties = nlohmann::json::object());
+  // The same with the event's own properties kept in the order given (after the super properties).
+  void TrackOrdered(const std::string& event, const nlohmann::ordered_json& properties);
   // The next Track of `event` gets "$duration": seconds since this call.
   void TimeEvent(const std::string& event);
 

@@ -51,7 +51,15 @@ bool JsonlFile::Rotate() {
 
 bool JsonlFile::Append(const nlohmann::json& line) {
   // Replacement characters instead of a failure for text that is not UTF-8.
-  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+  return AppendText(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+bool JsonlFile::Append(const nlohmann::ordered_json& line) {
+  return AppendText(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
+bool JsonlFile::AppendText(const std::string& line) {
+  const std::string text = line + '\n';
   bool ok = !path_.empty() && EnsureOpen();
   if (ok && size_ > 0 && size_ + static_cast<std::int64_t>(text.size()) > maxBytes_) ok = Rotate();
   for (std::size_t done = 0; ok && done < text.size();) {

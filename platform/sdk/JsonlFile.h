@@ -26,6 +26,8 @@ class JsonlFile {
   std::string rotatedPath() const { return path_ + ".1"; }
   // False (logged once until a write succeeds again) when it cannot be written.
   bool Append(const nlohmann::json& line);
+  // The same, keeping the keys in their insertion order.
+  bool Append(const nlohmann::ordered_json& line);
 
  private:
   // Opens the file unless the open handle still names it (it may have been moved or removed).
@@ -33,6 +35,7 @@ class JsonlFile {
   void Close();
   bool Rotate();
 
+  bool AppendText(const std::string& text);
   std::string path_;
   std::int64_t maxBytes_;
   int fd_ = -1;

@@ -8,7 +8,7 @@ namespace {
 
 using platform::Crypto;
 
-constexpr std::size_t kBlockSize = 16;
+constexpr std::size_t kBlockSize = CommonUtil::_blocksize;
 constexpr std::size_t kKeySize = 32;
 
 Crypto::Bytes& StoredIV() {
@@ -17,6 +17,14 @@ Crypto::Bytes& StoredIV() {
 }
 
 }  // namespace
+
+std::string CommonUtil::Md5Sum(std::string_view value) {
+  return platform::Crypto::Md5Hex(platform::Crypto::ToBytes(value));
+}
+
+std::string CommonUtil::Byte2String(platform::Crypto::ByteView bytes) {
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
 
 void CommonUtil::SetIV(platform::Crypto::ByteView iv) {
   if (iv.empty()) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,13 @@ class CommonUtil {
   // is called with an empty vector), the one of RewardSdkSettings. Other sizes are refused with a log.
   static void SetIV(platform::Crypto::ByteView iv);
   static const platform::Crypto::Bytes& IV();
+  static const platform::Crypto::Bytes& _IV() { return IV(); }
+  static constexpr std::size_t _blocksize = 16;
+
+  // The 32-character lower-case hexadecimal MD5 of the UTF-8 bytes of `value`.
+  static std::string Md5Sum(std::string_view value);
+  // The bytes read as UTF-8 text.
+  static std::string Byte2String(platform::Crypto::ByteView bytes);
 
   // `_IV` followed by the ciphertext of the UTF-8 bytes of `plainText` under the UTF-8 bytes of
   // `strKey`; nullopt when the key is not 32 bytes or the cipher fails. Empty text gives the vector

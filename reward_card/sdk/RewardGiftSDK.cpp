@@ -125,7 +125,7 @@ void RewardGiftSDK::InitNative() {
   const std::string& key = ReleaseKey.empty() ? RewardSdkSettings::Get().releaseKey : ReleaseKey;
   if (key.empty()) platform::Log::Warning("RewardGiftSDK: no release key; the reward server cannot be read");
   const std::string text = platform::Application::identifier() + key;
-  CommonKey = platform::Crypto::Md5Hex(platform::Crypto::ToBytes(text));
+  CommonKey = Common::CommonUtil::Md5Sum(text);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -278,7 +278,10 @@ std::string RewardGiftSDK::GetRankingListDataUrl() { return Address(Root(), GET_
 std::string RewardGiftSDK::DrawUrl() { return Address(Root(), DRAW_API); }
 
 int64_t RewardGiftSDK::CurrentTimeMillis() {
-  return static_cast<int64_t>(std::floor(platform::Time::Now() * 1000.0));
+  // Ticks of now, less the 1970 origin, in milliseconds.
+  const int64_t ticks =
+      Jan1st1970Ms + static_cast<int64_t>(std::floor(platform::Time::Now() * 1000.0)) * 10000;
+  return (ticks - Jan1st1970Ms) / 10000;
 }
 
 int64_t RewardGiftSDK::CurrentTimeSeconds() { return CurrentTimeMillis() / 1000; }
@@ -318,7 +321,7 @@ std::string RewardGiftSDK::DecryptString(std::string_view value) const {
     platform::Log::Warning("RewardGiftSDK: a reply does not decipher");
     return {};
   }
-  std::string text = platform::Crypto::ToString(*plain);
+  std::string text = Common::CommonUtil::Byte2String(*plain);
   // Trim white space at both ends; the zero fill goes with it, as the JSON reader skips it anyway.
   auto isSpace = [](char c) { return c == '\0' || std::isspace(static_cast<unsigned char>(c)); };
   while (!text.empty() && isSpace(text.back())) text.pop_back();
@@ -668,6 +671,18 @@ void RewardGiftSDK::Init(Action initSuccessCallBack, const std::string& UID, con
   InitSuccessCallBack = std::move(initSuccessCallBack);
   InitStartTime = CurrentTimeMillis();
 
+  HandleGoogleAdId(UID);
+  PackageName = packageName.empty() ? platform::Application::identifier() : packageName;
+  LogSdk::Log("RewardGiftSDK: package " + PackageName);
+
+  if (platform::Application::internetReachable()) {
+    StartRegistration();
+  } else {
+    StartRoutine(StartPostThis());
+  }
+}
+
+void RewardGiftSDK::HandleGoogleAdId(const std::string& UID) {
   std::string id = UID;
   if (id.empty()) {
     if (DataManager::UID().empty()) {
@@ -688,14 +703,6 @@ void RewardGiftSDK::Init(Action initSuccessCallBack, const std::string& UID, con
   if (id.empty() && rewardData) {
     rewardData->code = CODE_BLOCK;
     RaiseRewardStatus(false);
-  }
-  PackageName = packageName.empty() ? platform::Application::identifier() : packageName;
-  LogSdk::Log("RewardGiftSDK: package " + PackageName);
-
-  if (platform::Application::internetReachable()) {
-    StartRegistration();
-  } else {
-    StartRoutine(StartPostThis());
   }
 }
 

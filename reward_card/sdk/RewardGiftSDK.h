@@ -101,6 +101,8 @@ class RewardGiftSDK : public platform::Behaviour {
   static std::string DrawUrl();
 
   // --- time ---
+  // The tick count (100 ns since 0001-01-01) of 1970-01-01 00:00 UTC, the origin of the times below.
+  static constexpr int64_t Jan1st1970Ms = 621355968000000000LL;
   static int64_t CurrentTimeMillis();
   static int64_t CurrentTimeSeconds();
   // Unix seconds as the device's local date-time, with the zone's offset at that instant; nullopt
@@ -134,6 +136,9 @@ class RewardGiftSDK : public platform::Behaviour {
   std::string DecryptString(std::string_view value) const;
   // MD5 of the application id followed by the release key, lower-case hex.
   void InitNative();
+  // Saves the device id sent in the "DeviceId" header: `UID`, else the saved or platform id. An
+  // empty one blocks a held configuration (code 401) and says so on the SDK's bus.
+  void HandleGoogleAdId(const std::string& UID);
   static void TransferOldData();
 
   // --- request routines ---

@@ -10,6 +10,7 @@
 
 #include "app/GameSession.h"
 #include "board/BallManager.h"
+#include "board/BigMoneyEntity.h"
 #include "board/GameManager.h"
 #include "board/M_CoinParitcle.h"
 #include "board/MainGameUI.h"
@@ -182,6 +183,38 @@ TEST_F(BoardScreenshotTest, ACoinGainShowsFlyingIconsThenRisesIntoTheCounter) {
   EXPECT_EQ(flights->flyingCount(), 0) << "every icon went back to its pool";
   ASSERT_TRUE(UIManager::ins && UIManager::ins->txtCoin);
   EXPECT_EQ(UIManager::ins->txtCoin->text(), std::to_string(coins + 500));
+}
+
+// A swaying coin spray from the board's middle to the coin counter, and the big-money display
+// that a file of money icons shows.
+TEST_F(BoardScreenshotTest, ASwayingSprayAndTheBigMoneyDisplay) {
+  M_CoinParitcle* flights = GameManager::ins->coinParitcle.get();
+  ASSERT_NE(flights, nullptr);
+  ASSERT_TRUE(UIManager::ins && UIManager::ins->transCoinIcon);
+  const platform::Vec3 middle = flights->transform().position();
+  const platform::Vec3 counter = UIManager::ins->transCoinIcon->position();
+  flights->Launch(20, middle, counter, false, false, true, platform::Ease::InSine, 1.2f, 1.4f);
+  Run(0.5);
+  EXPECT_EQ(flights->flyingCount(), 20);
+  {
+    auto png = Shot("spray_sway");
+    ASSERT_TRUE(png->ok());
+  }
+  Run(2);
+  ASSERT_TRUE(flights->bigMoneyEntity) << "the scene sets the big-money display";
+  int steps = 0, finished = 0;
+  flights->DirectFlyIcon(
+      10, {}, counter, 0.3f, 0.2f, [&] { ++steps; }, [&] { ++finished; });
+  Run(1.2);
+  EXPECT_TRUE(flights->bigMoneyEntity->gameObject().activeInHierarchy());
+  {
+    auto png = Shot("big_money");
+    ASSERT_TRUE(png->ok());
+  }
+  Run(2.5);
+  EXPECT_EQ(steps, 9);
+  EXPECT_EQ(finished, 1);
+  EXPECT_FALSE(flights->bigMoneyEntity->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player_state/PlayerDataManager.h"
 #include "shell/LoadingUI.h"
@@ -77,6 +78,25 @@ TEST_F(LoadingTest, FillsForTwoSecondsThenScalesUpFadesOutAndStartsTheMusic) {
   ASSERT_EQ(steps.size(), 2u);
   EXPECT_EQ(steps[0]["properties"]["step"], "begin");
   EXPECT_EQ(steps[1]["properties"]["step"], "over");
+}
+
+// The sparkle sits at the end of the fill as it grows.
+TEST_F(LoadingTest, TheSparkleRidesTheEndOfTheFill) {
+  Wake();
+  platform::Image* bar = loading()->img_value.get();
+  ASSERT_NE(bar, nullptr);
+  platform::Transform* light = bar->transform().Find("Light");
+  ASSERT_NE(light, nullptr);
+  Steps(1);
+  const float left = light->position().x;
+  RunFor(1.0);
+  const float half = light->position().x;
+  RunFor(0.9);
+  const float nearEnd = light->position().x;
+  EXPECT_GT(half, left + 50);
+  EXPECT_GT(nearEnd, half + 50);
+  EXPECT_NEAR(light->gameObject().GetComponent<platform::RectTransform>()->anchorMin().x, bar->fillAmount(),
+              0.02f);
 }
 
 TEST_F(LoadingTest, ClosingWithTheGateClosedHidesTheCoinCountersCashOutTag) {

@@ -108,14 +108,14 @@ TEST_F(CurrencyTest, CurvedBurstClampsItsCountAndCallsBackOnce) {
   flights->MaxIcon = 12;
   flights->TimeToCollect = 0.6f;
   int landed = 0;
-  flights->IconFly(EffType::Money, 500, {0, 0}, {200, 400}, [&landed] { ++landed; });
+  flights->IconFly(RewardType::Money, 500, {0, 0}, {200, 400}, [&landed] { ++landed; });
   engine.Step(1.0 / 60);
   EXPECT_EQ(flights->flyingCount(), 12);
   RunFor(1.5);
   EXPECT_EQ(landed, 1);
   EXPECT_EQ(flights->flyingCount(), 0);
 
-  flights->IconFly(EffType::Coin, 1, {0, 0}, {200, 400});
+  flights->IconFly(RewardType::Gold, 1, {0, 0}, {200, 400});
   engine.Step(1.0 / 60);
   EXPECT_EQ(flights->flyingCount(), 3);
   RunFor(1.5);
@@ -124,7 +124,7 @@ TEST_F(CurrencyTest, CurvedBurstClampsItsCountAndCallsBackOnce) {
 TEST_F(CurrencyTest, AnUnpicturedBurstFliesInvisibleIcons) {
   flights->MinIcon = 2;
   flights->MaxIcon = 2;
-  flights->IconFly(EffType::Sphora, 2, {0, 0}, {0, 100});
+  flights->IconFly(RewardType::Empty, 2, {0, 0}, {0, 100});
   engine.Step(1.0 / 60);
   int seen = 0;
   for (platform::Image* img : engine.scene().FindObjectsOfType<platform::Image>()) {

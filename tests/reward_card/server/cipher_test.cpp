@@ -101,3 +101,17 @@ TEST_F(CipherTest, RefusesBadKeysShortMessagesAndBadVectors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommonUtilText, Md5SumIsLowerHexOfTheUtf8Bytes) {
+  EXPECT_EQ(CommonUtil::Md5Sum(""), "d41d8cd98f00b204e9800998ecf8427e");
+  EXPECT_EQ(CommonUtil::Md5Sum("abc"), "900150983cd24fb0d6963f7d28e17f72");
+  // Non-ASCII text is hashed as its UTF-8 bytes.
+  EXPECT_EQ(CommonUtil::Md5Sum("é"), Crypto::Md5Hex(Crypto::Bytes{0xc3, 0xa9}));
+  EXPECT_EQ(CommonUtil::Byte2String(Crypto::Bytes{0x68, 0x69, 0x00, 0xc3, 0xa9}), std::string("hi\0é", 5));
+  EXPECT_EQ(CommonUtil::_IV(), CommonUtil::IV());
+  EXPECT_EQ(CommonUtil::_blocksize, 16u);
+}
+
+}  // namespace

@@ -164,10 +164,17 @@ class SdkFixture : public ::testing::Test {
       if (l.value("event", "") == name) out.push_back(l);
     return out;
   }
-  // The ad-tracking events' properties, in order.
+  // The ad-tracking events' own properties, in order (the super properties every event carries
+  // are left out).
   std::vector<json> AdTrack() const {
     std::vector<json> out;
-    for (auto& e : Events("v2_10_AdTrack")) out.push_back(e["properties"]);
+    for (auto& e : Events("v2_10_AdTrack")) {
+      json p = e["properties"];
+      for (const char* key :
+           {"#device_id", "bundle_id", "coins_amount", "dollar_amount", "continuous_login_days"})
+        p.erase(key);
+      out.push_back(std::move(p));
+    }
     return out;
   }
   std::vector<std::string> AttributionNames() const {

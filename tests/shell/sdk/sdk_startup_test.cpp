@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,21 @@ TEST_F(SdkStartupTest, ResumeReportsTheCounters) {
   for (const char* key : {"RewardsPopUp_Quantity", "CarzyBallEnter_Quantity", "CarzyBallEnter_Leave"})
     EXPECT_TRUE(p.contains(key)) << key;
   EXPECT_EQ(social->activations(), 2);
+
+  // The properties go out in their own order, not sorted by name.
+  std::ifstream in(analytics->path());
+  std::string goid;
+  for (std::string line; std::getline(in, line);)
+    if (line.find("v2_10_GoidEvent") != std::string::npos) goid = line;
+  size_t at = 0;
+  for (const char* key :
+       {"GoldHolding_Quantity", "MoreBalls_Level", "MoreBallsClick_Quantity", "MainMenuClick_Quantity",
+        "RewardsPopUp_Quantity", "CarzyBallEnter_Quantity", "CarzyBallEnter_Leave"}) {
+    const size_t next = goid.find(std::string("\"") + key + "\"");
+    ASSERT_NE(next, std::string::npos) << key;
+    EXPECT_GT(next, at) << key << " out of order in " << goid;
+    at = next;
+  }
 }
 
 TEST_F(SdkStartupTest, SocialLoginActionReportsTheUserToTheRewardCard) {

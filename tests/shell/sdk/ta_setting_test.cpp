@@ -40,6 +40,25 @@ TEST_F(TaSettingTest, EveryEventCarriesTheValuesOfItsOwnMoment) {
   EXPECT_EQ(second["bundle_id"], "quorvel");
 }
 
+// After a restart the board sends events (offline balls holed) before TaSetting starts: they carry
+// the super properties all the same, and TaSetting's own start keeps them.
+TEST_F(TaSettingTest, EventsBeforeTheStartCarryTheSuperPropertiesToo) {
+  PlayerDataManager::Coin(321);
+  Plonq::M_SDK::TaEventLog("ball_holed", {{"hole", 1}});
+  Launch();
+  Plonq::M_SDK::TaEventLog("ball_holed", {{"hole", 2}});
+  const auto events = Events("v2_10_ball_holed");
+  ASSERT_EQ(events.size(), 2u);
+  for (const auto& e : events) {
+    const auto& p = e["properties"];
+    EXPECT_EQ(p["#device_id"], analytics->deviceId());
+    EXPECT_EQ(p["bundle_id"], "quorvel");
+    EXPECT_EQ(p["coins_amount"], 321);
+    EXPECT_TRUE(p.contains("dollar_amount") && p.contains("continuous_login_days"));
+  }
+  EXPECT_EQ(events[0]["properties"]["hole"], 1);
+}
+
 TEST_F(TaSettingTest, StartSetsTheVersionAndBalanceUserProperties) {
   PlayerDataManager::Coin(40);
   PlayerDataManager::Money(123'456'789'012LL);
