@@ -63,13 +63,13 @@ void RewardItem::RewardStart() {
     ScrapingCardSystem::Credit(paid);
     MainGameUI* main = MainGameUI::ins;
     platform::Button* target = main ? main->btnBall.get() : nullptr;
-    if (flights && target) flights->IconFly(EffType::Ball, paid.count, from, target->transform().position());
+    if (flights && target) flights->IconFly(RewardType::Ball, paid.count, from, target->transform().position());
     return;
   }
   const bool money = paid.type == RewardType::Money;
   platform::Transform* counter = hub ? (money ? hub->transMoneyIcon : hub->transCoinIcon) : nullptr;
   if (flights && counter)
-    flights->IconFly(money ? EffType::Money : EffType::Coin, paid.count, from, counter->position());
+    flights->IconFly(paid.type, paid.count, from, counter->position());
   // Credited as the icons land. Dropped with the cell, the payout stays saved and is made at the
   // next set-up.
   Corlane::Vanta::Delay(this, 2.0f, [paid] { ScrapingCardSystem::Credit(paid); });

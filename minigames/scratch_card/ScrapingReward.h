@@ -1,10 +1,9 @@
 #pragma once
 #include <cstdint>
 
-namespace Plonq {
+#include "common/RewardType.h"
 
-// What one scratch-card cell pays.
-enum class RewardType : int { Money = 0, Gold = 1, Ball = 2, Empty = 3 };
+namespace Plonq {
 
 // One cell's reward: money in thousandths of a dollar, coins or balls; 0 for Empty.
 struct ScrapingReward {

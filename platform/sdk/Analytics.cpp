@@ -82,7 +82,7 @@ void Analytics::TrackOrdered(const std::string& event, const nlohmann::ordered_j
   nlohmann::ordered_json line(Line());
   line["event"] = event;
   line["properties"] = std::move(merged);
-  file_.Append(line);
+  file_.AppendOrdered(line);
 }
 
 void Analytics::TimeEvent(const std::string& event) { timed_[event] = Time::Now(); }

@@ -54,7 +54,7 @@ bool JsonlFile::Append(const nlohmann::json& line) {
   return AppendText(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-bool JsonlFile::Append(const nlohmann::ordered_json& line) {
+bool JsonlFile::AppendOrdered(const nlohmann::ordered_json& line) {
   return AppendText(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 

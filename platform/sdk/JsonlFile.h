@@ -27,7 +27,7 @@ class JsonlFile {
   // False (logged once until a write succeeds again) when it cannot be written.
   bool Append(const nlohmann::json& line);
   // The same, keeping the keys in their insertion order.
-  bool Append(const nlohmann::ordered_json& line);
+  bool AppendOrdered(const nlohmann::ordered_json& line);
 
  private:
   // Opens the file unless the open handle still names it (it may have been moved or removed).
