@@ -69,13 +69,20 @@ int FruitsManager::GetId() {
     Log::Warning("FruitsManager: no fruit has a weight; nothing is drawn");
     return 0;
   }
-  const int r = platform::Random::Range(1, total + 1);
+  const int id = PickId(*list, platform::Random::Range(1, total + 1));
+  // Only a list changed after the sum was cached can fall short; draw nothing then.
+  if (id == 0) Log::Warning("FruitsManager: the draw fell beyond the weights; nothing is drawn");
+  return id;
+}
+
+int FruitsManager::PickId(const std::vector<FriteItemData>& list, int r) {
+  if (r < 1) return 0;
   int64_t running = 0;
-  for (const FriteItemData& f : *list) {
+  for (const FriteItemData& f : list) {
     running += std::max(f.Probability, 0);
-    if (running >= r) return f.Id;
+    if (f.Probability > 0 && running >= r) return f.Id;
   }
-  return list->back().Id;
+  return 0;
 }
 
 void FruitsManager::AddFruits(int id) {

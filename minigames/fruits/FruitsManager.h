@@ -1,10 +1,12 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "player_state/records/FriteItemData.h"
 
 namespace Plonq::Data {
 class FriteData;
@@ -31,6 +33,8 @@ class FruitsManager : public platform::Behaviour {
 
   // A fruit id drawn over the cumulative weights; 0 (logged, nothing drawn) when every weight is 0.
   int GetId();
+  // The id of the first fruit whose running sum of weights reaches `r` (1..sum); 0 when none does.
+  static int PickId(const std::vector<FriteItemData>& list, int r);
   // One more of the fruit, saved; an id no entry has changes nothing (logged).
   void AddFruits(int id);
   // The flight of one fruit icon from the screen point `pos` up by `posY`, bobbing by `posY2`, to
