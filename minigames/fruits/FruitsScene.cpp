@@ -96,6 +96,7 @@ FirstItem* BuildRow(Scene& s, Transform* parent, const json& item, Vec2 cell, in
                             V2(badge, "size", {64, 64}));
   AddImage(tip, S(badge, "look", "fruit_badge"), false);
   tip->gameObject().SetActive(false);
+  row->Tip_tr = &tip->gameObject();
   const json count = Obj(item, "count");
   RectTransform* num = Rect(s, "Num_txt", &rt->transform(), {0.5f, 0}, V2(count, "position", {0, 30}),
                             V2(count, "size", {260, 60}));
@@ -201,16 +202,15 @@ FruitsManager* FruitsScene::Build(Scene& scene, UIManager* hub) {
     if (FruitVolumeItem* row = PageRow()) row->FirstSpFalse();
   };
   page.fruitItemSpShow = [] {
+    // Shown once: a later showing of the redeem page from elsewhere does not highlight again.
+    FruitsManager::IsShowSp = false;
     if (FruitVolumeItem* row = PageRow()) row->SpShow();
   };
   page.fruitItemSetImage = [] {
     if (FruitVolumeItem* row = PageRow()) row->SetImage();
   };
   page.openFruits = [] {
-    FruitsManager* fruits = FruitsManager::ins;
-    GameManager* game = GameManager::ins;
-    if (fruits) fruits->OpenUI();
-    if (game) game->EnterFrust();
+    if (FruitsManager* fruits = FruitsManager::ins) fruits->OpenUI();
   };
 
   // A hole's fruit: drawn, added and flown to the board's fruit button. Other feature payouts keep

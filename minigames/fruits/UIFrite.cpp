@@ -59,17 +59,17 @@ void UIFrite::OnCashClick() {
   if (Plonq::UITiXian* page = cash ? cash->UITiXian.get() : nullptr) page->transform().SetAsLastSibling();
   FruitsManager* mgr = FruitsManager::ins;
   auto data = mgr ? mgr->FriteData : nullptr;
-  if (data && data->IsFirstTixian.Value()) {
-    FruitsManager::IsShowSp = false;
-  } else {
-    FruitsManager::IsShowSp = true;
-    if (data) {
-      data->IsFirstTixian.SetValue(true);
-      data->Save();
-    }
+  bool highlight = false;
+  if (data && !data->IsFirstTixian.Value()) {
+    highlight = true;
+    data->IsFirstTixian.SetValue(true);
+    data->Save();
   }
-  if (UIManager* hub = UIManager::ins) hub->ShowTixian("UIFrite");
+  // The page goes first: closing clears the flag, and a redeem page made for the first time shows
+  // after this call, so the flag must outlast it (the redeem page's row takes it when it shows).
   Close();
+  FruitsManager::IsShowSp = highlight;
+  if (UIManager* hub = UIManager::ins) hub->ShowTixian("UIFrite");
 }
 
 }  // namespace Plonq
