@@ -20,6 +20,7 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/WorldText.h"
 #include "platform/resources/JsonRead.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/skeleton/SkeletonData.h"
@@ -229,6 +230,13 @@ NiuDanContro* BuildMachine(Scene& scene, const json& cfg) {
   guan->setSkeletonName(openLook);
   guan->size = V2(open, "size", {4.6f, 4.6f});
   guan->sortingOrder = order + 7;
+  GameObject* wonGo = scene.CreateObject("Prize", &openGo->transform());
+  wonGo->transform().setLocalPosition({0, F(open, "textOffset", -0.2f), 0});
+  auto* won = wonGo->AddComponent<platform::WorldText>();
+  won->setFontSize(F(open, "fontSize", 0.62f));
+  won->setColor(C(open, "textColor", "#7A3E00"));
+  won->setBold(true);
+  won->setSortingOrder(order + 9);
   openGo->SetActive(false);
 
   root->AddComponent<GashaponMachineManager>();
@@ -249,6 +257,7 @@ NiuDanContro* BuildMachine(Scene& scene, const json& cfg) {
   machine->Men_Ani = men;
   machine->Guan_Ani = guan;
   machine->triggerBall = trigger;
+  machine->prize_txt = won;
   const json p = Obj(cfg, "prizes");
   const auto coins = Range(p, "coins", {8000, 15000}), money = Range(p, "money", {8000, 15000}),
              balls = Range(p, "balls", {35, 70});
@@ -288,7 +297,7 @@ UIGashapon* BuildButtons(Scene& scene, UIManager* hub, NiuDanContro* machine, co
 
   const json close = Obj(ui, "close");
   RectTransform* closeRt =
-      Rect(scene, "Close_btn", t, {0, 1}, V2(close, "position", {100, -130}), V2(close, "size", {120, 120}));
+      Rect(scene, "Close_btn", t, {1, 1}, V2(close, "position", {-100, -250}), V2(close, "size", {120, 120}));
   auto* closeImg = closeRt->gameObject().AddComponent<platform::Image>();
   closeImg->setSprite(S(close, "look", "capsule_btn_close"));
   closeImg->raycastTarget = true;

@@ -11,6 +11,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/WorldText.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
@@ -243,22 +244,31 @@ void NiuDanContro::Reward() {
     return;
   }
   auto draw = [](int lo, int hi) { return hi <= lo ? lo : platform::Random::Range(lo, hi); };
+  std::string won;
   switch (type) {
     case 0:
-      game->AddCoin(draw(prizes.coinMin, prizes.coinMax), kSource);
-      break;
     case 1:
       // Money would open the rewards gate for a device the reward server never accepted: with the
-      // gate closed the prize comes as coins.
-      if (PlayerStateHooks::IsRewardClosed())
-        game->AddCoin(draw(prizes.coinMin, prizes.coinMax), kSource);
-      else
-        game->AddMoney(draw(prizes.moneyMin, prizes.moneyMax), true, kSource, 1);
+      // gate closed the money prize comes as coins.
+      if (type == 0 || PlayerStateHooks::IsRewardClosed()) {
+        const int coins = draw(prizes.coinMin, prizes.coinMax);
+        won = "+" + std::to_string(coins) + " COINS";
+        game->AddCoin(coins, kSource);
+      } else {
+        const int money = draw(prizes.moneyMin, prizes.moneyMax);
+        const std::string cents = std::to_string(money / 10 % 100 + 100).substr(1);
+        won = "+$" + std::to_string(money / 1000) + "." + cents;
+        game->AddMoney(money, true, kSource, 1);
+      }
       break;
-    default:
-      game->AddBall(draw(prizes.ballMin, prizes.ballMax), true, kSource, 2, {}, 0);
+    default: {
+      const int balls = draw(prizes.ballMin, prizes.ballMax);
+      won = "+" + std::to_string(balls) + " BALLS";
+      game->AddBall(balls, true, kSource, 2, {}, 0);
       break;
+    }
   }
+  if (platform::WorldText* text = prize_txt.get()) text->setText(won);
   if (UIManager* hub = UIManager::ins)
     if (platform::CanvasGroup* layer = hub->effectCg.get())
       if (auto* image = layer->gameObject().GetComponent<platform::Image>()) image->setEnabled(false);

@@ -15,6 +15,7 @@ class SkeletonAnimation;
 class SpriteRenderer;
 class Text;
 class Transform;
+class WorldText;
 }  // namespace platform
 
 namespace Plonq::Data {
@@ -54,6 +55,8 @@ class NiuDanContro : public platform::Behaviour {
   platform::Ref<platform::SkeletonAnimation> Men_Ani;
   platform::Ref<platform::SkeletonAnimation> Guan_Ani;
   platform::Ref<platform::Text> niuDan_txt;
+  // The amount won, shown on the opening burst (hidden with it).
+  platform::Ref<platform::WorldText> prize_txt;
   platform::Ref<TriggerBall> triggerBall;  // kept by the scene, not used
 
   std::shared_ptr<Data::NiuDanData> niuDanData;

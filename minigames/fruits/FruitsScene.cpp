@@ -89,7 +89,8 @@ FirstItem* BuildRow(Scene& s, Transform* parent, const json& item, Vec2 cell, in
   // The background takes the atlas picture's own size; the icon sits in a holder of its own.
   RectTransform* holder = Rect(s, "IconHolder", &rt->transform(), {0.5f, 0.5f},
                                V2(item, "iconPosition", {0, 25}), V2(item, "iconSize", {190, 190}));
-  RectTransform* icon = Stretch(s, "Icon_img", &holder->transform());
+  RectTransform* icon =
+      Rect(s, "Icon_img", &holder->transform(), {0.5f, 0.5f}, {0, 0}, V2(item, "iconSize", {190, 190}));
   row->Icon_img = AddImage(icon, "", false);
   const json badge = Obj(item, "badge");
   RectTransform* tip = Rect(s, "Tip_tr", &rt->transform(), {1, 1}, V2(badge, "position", {-34, -34}),
@@ -147,7 +148,7 @@ void RegisterTemplates(Scene& scene, const json& cfg) {
     ui->Content = content;
     ui->tip_txtpro = tip;
     ui->Close_btn =
-        AddButton(s, "Close_btn", t, Obj(page, "close"), {0, 1}, {100, -130}, {120, 120}, "fruit_btn_close");
+        AddButton(s, "Close_btn", t, Obj(page, "close"), {1, 1}, {-80, -80}, {110, 110}, "fruit_btn_close");
     ui->Cash_btn =
         AddButton(s, "Cash_btn", t, Obj(page, "cash"), {0.5f, 0}, {0, 170}, {680, 170}, "fruit_btn_cash");
     return &go;
