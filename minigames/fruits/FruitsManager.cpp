@@ -32,7 +32,13 @@ bool FruitsManager::IsShowSp = false;
 void FruitsManager::Awake() {
   ins = this;
   FriteData = Corlane::Vanta::LoadData<Data::FriteData>();
-  if (FriteData) FriteData->GetFriteItemList();
+}
+
+std::shared_ptr<std::vector<FriteItemData>> FruitsManager::Items() const {
+  if (!FriteData) return nullptr;
+  // Built on first use, not at wake: the scene's first random draws stay the board's.
+  FriteData->GetFriteItemList();
+  return FriteData->FriteItemList.Value();
 }
 
 void FruitsManager::OnDestroy() {
@@ -40,12 +46,12 @@ void FruitsManager::OnDestroy() {
 }
 
 int FruitsManager::Count() const {
-  const auto list = FriteData ? FriteData->FriteItemList.Value() : nullptr;
+  const auto list = Items();
   return list ? static_cast<int>(list->size()) : 0;
 }
 
 int FruitsManager::MinNum() const {
-  const auto list = FriteData ? FriteData->FriteItemList.Value() : nullptr;
+  const auto list = Items();
   if (!list) return 0;
   return static_cast<int>(
       std::count_if(list->begin(), list->end(), [](const FriteItemData& f) { return f.Num > 0; }));
@@ -53,7 +59,7 @@ int FruitsManager::MinNum() const {
 
 int FruitsManager::maxTotal() {
   if (_maxTotal != 0) return _maxTotal;
-  const auto list = FriteData ? FriteData->FriteItemList.Value() : nullptr;
+  const auto list = Items();
   if (!list) return 0;
   // Negative weights from a damaged save count as 0; the sum is taken wide and capped.
   int64_t sum = 0;
@@ -64,7 +70,7 @@ int FruitsManager::maxTotal() {
 
 int FruitsManager::GetId() {
   const int total = maxTotal();
-  const auto list = FriteData ? FriteData->FriteItemList.Value() : nullptr;
+  const auto list = Items();
   if (total <= 0 || !list) {
     Log::Warning("FruitsManager: no fruit has a weight; nothing is drawn");
     return 0;
@@ -86,7 +92,7 @@ int FruitsManager::PickId(const std::vector<FriteItemData>& list, int r) {
 }
 
 void FruitsManager::AddFruits(int id) {
-  const auto list = FriteData ? FriteData->FriteItemList.Value() : nullptr;
+  const auto list = Items();
   if (!list) return;
   auto it = std::find_if(list->begin(), list->end(), [id](const FriteItemData& f) { return f.Id == id; });
   if (it == list->end()) {

@@ -43,6 +43,8 @@ class FruitsManager : public platform::Behaviour {
   void OpenUI();
   // Fruits owned at least once.
   int MinNum() const;
+  // The collection, built from the fruit table on first use; null without a record.
+  std::shared_ptr<std::vector<FriteItemData>> Items() const;
   // Fruits in the collection.
   int Count() const;
   // The sum of the weights, cached while not 0.

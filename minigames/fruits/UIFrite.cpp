@@ -31,7 +31,7 @@ void UIFrite::Show() {
   gameObject().SetActive(true);
   if (platform::RectTransform* content = Content.get()) content->setAnchoredPosition({0, 0});
   FruitsManager* mgr = FruitsManager::ins;
-  const auto list = mgr && mgr->FriteData ? mgr->FriteData->FriteItemList.Value() : nullptr;
+  const auto list = mgr ? mgr->Items() : nullptr;
   const size_t count = list ? list->size() : 0;
   for (size_t i = 0; i < FirstItems.size(); ++i) {
     FirstItem* row = FirstItems[i].get();

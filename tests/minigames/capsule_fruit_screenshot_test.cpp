@@ -96,7 +96,7 @@ TEST_F(CapsuleFruitScreenshotTest, TheMachineAtRestWhileItTumblesAndItsPrize) {
 TEST_F(CapsuleFruitScreenshotTest, TheFruitPageWithSomeFruitsCollected) {
   FruitsManager* fruits = FruitsManager::ins;
   ASSERT_NE(fruits, nullptr);
-  auto list = fruits->FriteData->FriteItemList.Value();
+  auto list = fruits->Items();
   ASSERT_GE(list->size(), 6u);
   for (size_t i : {0u, 2u, 3u, 5u, 8u}) fruits->AddFruits((*list)[i].Id);
   fruits->AddFruits((*list)[2].Id);

@@ -175,6 +175,27 @@ TEST_F(CapsuleTest, AfterFiveSpinsTheDayIsOverUntilALaunchOnALaterDay) {
   EXPECT_EQ(Machine()->Count(), 0);
 }
 
+TEST_F(CapsuleTest, AnAdThatFailsRemovesItsHandlersAndCountsNothing) {
+  Machine()->niuDanData->IsFirst.SetValue(true);
+  Open();
+  M_AdController* ctrl = M_AdController::Instance();
+  auto* ads = platform::Context::Get<platform::AdNetwork>();
+  platform::AdNetwork::Script fill;
+  fill.fill = true;
+  ads->setScript(fill);
+  for (int i = 0; i < 40 && !ctrl->IsRewardedVideoReady(); ++i) h.RunFor(1);
+  ASSERT_TRUE(ctrl->IsRewardedVideoReady());
+  const size_t errors = ctrl->onRewardVideoError.count();
+  const size_t completes = ctrl->onRewardVideoComplete.count();
+  Buttons()->AdFree_btn->onClick.Invoke();
+  ASSERT_EQ(ctrl->onRewardVideoError.count(), errors + 1);
+  ctrl->onRewardVideoError.Invoke("NiuDan");
+  EXPECT_EQ(ctrl->onRewardVideoError.count(), errors);
+  EXPECT_EQ(ctrl->onRewardVideoComplete.count(), completes) << "both handlers go";
+  EXPECT_EQ(Left(), "5/5");
+  EXPECT_FALSE(NiuDanContro::IsAddForce);
+}
+
 // What each prize pays, over several draws; with the gate closed the money prize pays coins.
 struct PrizeCase {
   int type;

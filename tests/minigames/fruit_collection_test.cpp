@@ -50,7 +50,7 @@ class FruitTest : public ::testing::Test {
   FruitTest() { h.RunFor(8); }
 
   FruitsManager* Mgr() { return FruitsManager::ins; }
-  std::shared_ptr<Data::FriteData::FriteList> List() { return Mgr()->FriteData->FriteItemList.Value(); }
+  std::shared_ptr<Data::FriteData::FriteList> List() { return Mgr()->Items(); }
   // The saved file's bytes, and the record read back from it.
   std::string Saved() { return h.ReadDataFile("GameSaveData/FriteData").value_or(""); }
   std::shared_ptr<Data::FriteData> Reloaded() { return Corlane::Vanta::LoadData<Data::FriteData>(); }
@@ -75,7 +75,9 @@ TEST_F(FruitTest, TheCollectionHasOneFruitThatIsNeverDrawnAndCountsDistinctFruit
   std::map<int, int> drawn;
   for (int i = 0; i < 400; ++i) ++drawn[Mgr()->GetId()];
   for (const FriteItemData& f : *List()) {
-    if (f.Probability == 0) EXPECT_EQ(drawn.count(f.Id), 0u) << "fruit " << f.Id;
+    if (f.Probability == 0) {
+      EXPECT_EQ(drawn.count(f.Id), 0u) << "fruit " << f.Id;
+    }
   }
   EXPECT_EQ(drawn.count(0), 0u);
 
@@ -95,6 +97,7 @@ TEST_F(FruitTest, TheCollectionHasOneFruitThatIsNeverDrawnAndCountsDistinctFruit
 }
 
 TEST_F(FruitTest, AnAllZeroListOrAnUnknownIdDrawsAndChangesNothing) {
+  ASSERT_EQ(List()->size(), 12u);  // built and saved on first use
   const std::string before = Saved();
   ASSERT_FALSE(before.empty());
   Mgr()->AddFruits(999);
