@@ -213,7 +213,8 @@ NiuDanContro* BuildMachine(Scene& scene, const json& cfg) {
   fallBall->gameObject().SetActive(false);
 
   const json show = Obj(w, "showBall");
-  GameObject* showHolder = scene.CreateObject("ShowBallHolder", r);
+  // Under the body, so a spin that finishes after the close pays without showing over the board.
+  GameObject* showHolder = scene.CreateObject("ShowBallHolder", b);
   const Vec2 holderAt = V2(show, "holder", {0, 1.2f});
   showHolder->transform().setLocalPosition({holderAt.x, holderAt.y, 0});
   const float showSize = F(show, "size", 2.0f);
@@ -225,7 +226,7 @@ NiuDanContro* BuildMachine(Scene& scene, const json& cfg) {
   const json open = Obj(w, "open");
   const std::string openLook = S(open, "look", "capsule_open");
   platform::SkeletonData::Register(openLook, {{"open", std::clamp(F(open, "duration", 1.0f), 0.1f, 10.0f)}});
-  GameObject* openGo = scene.CreateObject("Guan_Ani", r);
+  GameObject* openGo = scene.CreateObject("Guan_Ani", b);
   auto* guan = openGo->AddComponent<platform::SkeletonAnimation>();
   guan->setSkeletonName(openLook);
   guan->size = V2(open, "size", {4.6f, 4.6f});

@@ -15,6 +15,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/sdk/AdNetwork.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "player_state/PlayerDataManager.h"
@@ -173,6 +174,25 @@ TEST_F(CapsuleTest, AfterFiveSpinsTheDayIsOverUntilALaunchOnALaterDay) {
   h.RunFor(8);
   Machine()->InitDaily();
   EXPECT_EQ(Machine()->Count(), 0);
+}
+
+TEST_F(CapsuleTest, ASpinClosedWhileItShakesStillPaysOutOfSight) {
+  Open();
+  const int64_t coins = PDM::Coin(), balls = PDM::Ball();
+  Buttons()->Free_btn->onClick.Invoke();
+  h.RunFor(0.5);
+  Buttons()->Close_btn->onClick.Invoke();
+  EXPECT_EQ(GameManager::ins->currentGameViewType, GameViewType::MainGame);
+  bool seen = false;
+  for (int i = 0; i < 60 * 6; ++i) {
+    h.Step();
+    seen = seen || Machine()->ShowBall->gameObject().activeInHierarchy() ||
+           Machine()->Guan_Ani->gameObject().activeInHierarchy();
+  }
+  EXPECT_FALSE(seen) << "nothing of the machine shows over the board";
+  EXPECT_FALSE(NiuDanContro::IsAddForce);
+  EXPECT_TRUE(PDM::Coin() - coins >= 8000 || PDM::Ball() - balls >= 35) << "paid";
+  EXPECT_EQ(Machine()->Count(), 1);
 }
 
 TEST_F(CapsuleTest, AnAdThatFailsRemovesItsHandlersAndCountsNothing) {
