@@ -31,6 +31,13 @@ constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
 constexpr const char* kSource = "NiuDan";
 constexpr float kRestTimeScale = 1.5f;
 constexpr float kShakeTimeScale = 4.0f;
+
+// "+" and the amount. Appended, not prefixed: GCC 12 warns falsely on a prefixed literal.
+std::string Plus(const std::string& amount) {
+  std::string s(1, '+');
+  s += amount;
+  return s;
+}
 }  // namespace
 
 NiuDanContro* NiuDanContro::ins = nullptr;
@@ -252,18 +259,22 @@ void NiuDanContro::Reward() {
       // gate closed the money prize comes as coins.
       if (type == 0 || PlayerStateHooks::IsRewardClosed()) {
         const int coins = draw(prizes.coinMin, prizes.coinMax);
-        won = "+" + std::to_string(coins) + " COINS";
+        won = Plus(std::to_string(coins) + " COINS");
         game->AddCoin(coins, kSource);
       } else {
         const int money = draw(prizes.moneyMin, prizes.moneyMax);
         const std::string cents = std::to_string(money / 10 % 100 + 100).substr(1);
-        won = "+$" + std::to_string(money / 1000) + "." + cents;
+        std::string dollars(1, '$');
+        dollars += std::to_string(money / 1000);
+        dollars += '.';
+        dollars += cents;
+        won = Plus(dollars);
         game->AddMoney(money, true, kSource, 1);
       }
       break;
     default: {
       const int balls = draw(prizes.ballMin, prizes.ballMax);
-      won = "+" + std::to_string(balls) + " BALLS";
+      won = Plus(std::to_string(balls) + " BALLS");
       game->AddBall(balls, true, kSource, 2, {}, 0);
       break;
     }
