@@ -2,6 +2,8 @@
 
 #include "board/BoardScene.h"
 #include "common/Summary.h"
+#include "minigames/capsule_machine/CapsuleScene.h"
+#include "minigames/fruits/FruitsScene.h"
 #include "minigames/lottery/LotteryScene.h"
 #include "minigames/scratch_card/ScratchCardScene.h"
 #include "platform/engine/Scene.h"
@@ -30,6 +32,8 @@ void ComposeScene(platform::Scene& scene) {
   Plonq::BoardScene::Build(scene, hub);
   Plonq::LotteryScene::Build(scene, hub);
   Plonq::ScratchCardScene::Build(scene, hub);
+  Plonq::CapsuleScene::Build(scene, hub);
+  Plonq::FruitsScene::Build(scene, hub);
 }
 
 }  // namespace plonq

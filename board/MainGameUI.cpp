@@ -10,6 +10,8 @@
 #include "board/M_AudioManager.h"
 #include "helpers/event/M_Event.h"
 #include "helpers/event/M_EventManager.h"
+#include "minigames/capsule_machine/NiuDanContro.h"
+#include "minigames/fruits/FruitsManager.h"
 #include "minigames/lottery/BlColorBallGameUI.h"
 #include "platform/engine/Context.h"
 #include "platform/engine/GameObject.h"
@@ -189,13 +191,25 @@ void MainGameUI::OnMoreClick() {
 }
 
 void MainGameUI::OnFruitClick() {
-  // The fruit collection and its view come with a later screen.
-  Log::Info("MainGameUI: the fruit collection is not available yet");
+  FruitsManager* fruits = FruitsManager::ins;
+  GameManager* game = GameManager::ins;
+  if (!fruits || !game) {
+    Log::Warning("MainGameUI: no fruit collection in the scene");
+    return;
+  }
+  fruits->OpenUI();
+  game->EnterFrust();
 }
 
 void MainGameUI::OnNiuDanClick() {
-  // The capsule machine and its view come with a later screen.
-  Log::Info("MainGameUI: the capsule machine is not available yet");
+  NiuDanContro* machine = NiuDanContro::ins;
+  GameManager* game = GameManager::ins;
+  if (!machine || !game) {
+    Log::Warning("MainGameUI: no capsule machine in the scene");
+    return;
+  }
+  game->EnterNiuDan();
+  machine->Show();
 }
 
 void MainGameUI::PopTip(platform::GameObject* tip) {

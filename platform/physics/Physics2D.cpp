@@ -29,6 +29,13 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius, 
   return w ? w->OverlapCircleAll(center, radius, layerMask) : std::vector<Collider2D*>{};
 }
 
+RaycastHit2D Physics2D::GetRayIntersection(Vec2 point, int layerMask) {
+  RaycastHit2D hit;
+  hit.collider = OverlapPoint(point, layerMask);
+  if (hit.collider) hit.point = point;
+  return hit;
+}
+
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
   auto* w = World("Raycast");
   return w ? w->Raycast(origin, direction, distance, layerMask) : RaycastHit2D{};

@@ -24,6 +24,10 @@ class Physics2D {
   // that starts inside a shape does not hit that shape.
   static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = 1e6f, int layerMask = kAllLayers);
 
+  // A ray from the camera straight into the screen at the world point `point`: the topmost shape
+  // there (triggers included), with the point as its hit point and distance 0; empty when none is.
+  static RaycastHit2D GetRayIntersection(Vec2 point, int layerMask = kAllLayers);
+
   // Layers are GameObject::layer() values 0..31 (others count as 0).
   static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layerA, int layerB);

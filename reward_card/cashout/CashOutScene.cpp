@@ -5,6 +5,7 @@
 
 #include "common/SceneValues.h"
 #include "helpers/zell/Node.h"
+#include "minigames/fruits/FruitVolumeItem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/resources/JsonRead.h"
@@ -378,7 +379,9 @@ GameObject* BuildPage(Scene& s, Transform* parent, const json& cfg) {
   const float cardH = V2(cards, "size", {490, 150}).y;
   const float gap = F(ladder, "gap", 16);
   const float rowStep = V2(rows, "size", {1000, 230}).y + gap;
-  const float rowsTop = gap + itemH + gap + cardH + gap;
+  // The fruit item sits alone in its own line under the gift cards.
+  const float fruitY = -(gap + itemH + gap + cardH + gap);
+  const float rowsTop = gap + itemH + gap + cardH + gap + itemH + gap;
   RectTransform* ladderContent = Rect(s, "TixianContent", &view->transform(), {0.5f, 1}, {0.5f, 1}, {0, 0},
                                       {1040, rowsTop + 7 * rowStep});
   auto* ladderScroll = view->gameObject().AddComponent<platform::ScrollRect>();
@@ -394,6 +397,15 @@ GameObject* BuildPage(Scene& s, Transform* parent, const json& cfg) {
   const float cardY = -(gap + itemH + gap);
   page->CardItems.emplace_back(BuildCard(s, lc, cards, CardType::SEPHORA, {-255, cardY}));
   page->CardItems.emplace_back(BuildCard(s, lc, cards, CardType::amazon, {255, cardY}));
+  page->FruitVolumeItem = BuildProgressItem<FruitVolumeItem>(
+      s, lc, items, "FruitVolumeItem", {0, fruitY}, S(items, "fruitTitle", "Collect fruits").c_str());
+  {
+    const json fruitCfg = Obj(items, "fruit");
+    RectTransform* sp = Stretch(s, "first_sp", &page->FruitVolumeItem->transform());
+    Img(sp, S(fruitCfg, "highlight", "fruit_row_highlight"));
+    page->FruitVolumeItem->first_sp = &sp->gameObject();
+    sp->gameObject().SetActive(false);
+  }
   for (int i = 0; i < static_cast<int>(NewTiXianManager::TIXIAN_MONEY_NUMS.size()); ++i)
     page->MoneyTiXianItemList.emplace_back(
         BuildRow(s, lc, rows, i, -rowsTop - static_cast<float>(i) * rowStep));

@@ -19,6 +19,7 @@ class CardItem;
 class GoidTiXianItem;
 class MoneyTiXianItem;
 class MoneyVolumeItem;
+class FruitVolumeItem;
 class PaypalItem;
 class UITixianOut;
 
@@ -46,6 +47,7 @@ class UITiXian : public platform::Behaviour {
   std::vector<platform::Ref<PaypalItem>> PaypalItemLists;
   platform::Ref<Plonq::GoidTiXianItem> GoidTiXianItem;
   platform::Ref<Plonq::MoneyVolumeItem> MoneyVolumeItem;
+  platform::Ref<Plonq::FruitVolumeItem> FruitVolumeItem;
   std::vector<platform::Ref<CardItem>> CardItems;
   platform::Ref<platform::RectTransform> Content;
   platform::Ref<platform::RectTransform> TixianContent;

@@ -138,8 +138,9 @@ TEST_F(CashOutTest, ThePreloadStaysHidden) {
 }
 
 TEST_F(CashOutTest, APageThatCannotBeMadeSendsThePlayerBackToTheBoard) {
-  h.scene().RegisterTemplate(NewTiXianManager::tixianUIName,
-                             [](platform::Scene&, platform::Transform*) -> platform::GameObject* { return nullptr; });
+  h.scene().RegisterTemplate(
+      NewTiXianManager::tixianUIName,
+      [](platform::Scene&, platform::Transform*) -> platform::GameObject* { return nullptr; });
   UIManager::ins->ShowTixian("btnRedeem");
   EXPECT_EQ(GameManager::ins->currentGameViewType, GameViewType::RedeemUI);
   h.Step(4);
@@ -164,6 +165,9 @@ TEST_P(CashOutReturnTest, TheCloseGoesBackToTheViewItCameFrom) {
   const Return& r = GetParam();
   GameManager* game = GameManager::ins;
   int capsules = 0, fruits = 0;
+  // Counted stand-ins for the two views, or none at all: a scene without them.
+  UITiXian::hooks().showCapsules = nullptr;
+  UITiXian::hooks().openFruits = nullptr;
   if (r.hooks) {
     UITiXian::hooks().showCapsules = [&] { ++capsules; };
     UITiXian::hooks().openFruits = [&] { ++fruits; };
