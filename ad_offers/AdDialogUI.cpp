@@ -109,7 +109,10 @@ LadderTable LadderTable::Load() {
 
 bool AdDialogUI::InBonusTime() { return MainGameUI::Isjili; }
 
-void AdDialogUI::Awake() { ladder = LadderTable::Load(); }
+void AdDialogUI::Awake() {
+  // A ladder given before the wake (a test's) is kept.
+  if (ladder.rows.empty()) ladder = LadderTable::Load();
+}
 
 void AdDialogUI::Start() {
   if (platform::Button* b = btn_get.get()) {
