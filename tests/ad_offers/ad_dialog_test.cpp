@@ -3,10 +3,13 @@
 #include "ad_offers/AdDialogUI.h"
 #include "ad_offers/BtnAdController.h"
 #include "board/MainGameUI.h"
+#include "platform/engine/Context.h"
 #include "platform/engine/GameObject.h"
+#include "platform/sdk/AdNetwork.h"
 #include "platform/ui/Text.h"
 #include "player_state/PlayerDataManager.h"
 #include "shell/M_AdController.h"
+#include "shell/SdkKeys.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace Plonq {
@@ -164,6 +167,61 @@ TEST_F(AdDialogTest, AtTheTopLevelEveryThirdClaimWrapsTheSliderAndEachPaysLevelT
 TEST_F(AdDialogTest, TheShippedLadderHasLevelsOneToTen) {
   std::string why;
   EXPECT_TRUE(LadderTable::Load().Valid(&why)) << why;
+}
+
+}  // namespace
+}  // namespace Plonq
+
+namespace Plonq {
+namespace {
+
+// The dialog with the modal ad stand-in behind the ad controller.
+class AdSpinnerTest : public AdDialogTest {
+ protected:
+  void SetUp() override {
+    SdkKeys k;
+    k.adSdkKey = "test-ad-sdk-key";
+    k.rvAdUnitId = "rv-unit";
+    k.ivAdUnitId = "iv-unit";
+    k.bannerAdUnitId = "banner-unit";
+    SdkKeys::Override(k);
+    platform::AdNetwork::Settings s;
+    s.initDelaySeconds = 0;
+    s.loadDelaySeconds = 1.2;
+    s.showSeconds = 2.0;
+    s.fillRate = 1.0;
+    network = platform::Context::Set(std::make_unique<platform::AdNetwork>(s));
+    network->Attach(engine);
+    AdDialogTest::SetUp();
+    ctrl = M_AdController::Instance();
+    ASSERT_TRUE(ctrl);
+    ctrl->Init(nullptr);
+  }
+  ~AdSpinnerTest() override { SdkKeys::Reload(); }
+
+  platform::AdNetwork* network = nullptr;
+  M_AdController* ctrl = nullptr;
+};
+
+TEST_F(AdSpinnerTest, AVideoReadyAtTheThirdLoopIsShownOnceAndPaysOnce) {
+  Open(BtnAdType::Rewardx2);
+  adDialog->OnGetTap();
+  ctrl->loadRewardedAd();  // ready 1.2 s after the tap, inside the third loop
+  Steps(84);               // 1.4 s: still spinning
+  EXPECT_EQ(ctrl->onRewardVideoComplete.count(), 0u);
+  Steps(12);  // 1.6 s: the third loop has ended
+  EXPECT_EQ(ctrl->onRewardVideoComplete.count(), 1u);
+  EXPECT_EQ(ctrl->onRewardVideoError.count(), 1u);
+  adDialog->OnGetTap();  // locked until the outcome
+  Steps(4 * 60);
+  EXPECT_EQ(ctrl->rv_from, "AdDialogUI_Rewardx2");
+  // One video, one payment: the controller counts the view, the dialog its own once.
+  EXPECT_EQ(PDM::TixianBuffCount(), 1);
+  EXPECT_EQ(PDM::TixianAdCount(), 2);
+  EXPECT_EQ(ctrl->onRewardVideoComplete.count(), 0u) << "both handlers go after the outcome";
+  EXPECT_EQ(ctrl->onRewardVideoError.count(), 0u);
+  EXPECT_TRUE(offers->Rewardx2);
+  EXPECT_FALSE(adDialog->gameObject().activeSelf());
 }
 
 }  // namespace
