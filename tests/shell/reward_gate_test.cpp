@@ -153,7 +153,10 @@ TEST_P(AdDialogTable, FillsTheOfferBeforeOpening) {
   EXPECT_EQ(adDialog->isBuy30BallClosePresentBall, c.presentAfter);
   EXPECT_EQ(adDialog->freeballsFrom, c.from);
   EXPECT_EQ(hub->fromScene, c.fromScene);
-  EXPECT_TRUE(Events("AdUI").empty());  // the dialog sends its own
+  // The hub sends nothing itself: the one event is the dialog's own, sent as it opens.
+  const auto events = Events("AdUI");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].dump().find("\"adButton\"") != std::string::npos, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offers, AdDialogTable,
