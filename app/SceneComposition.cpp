@@ -1,5 +1,6 @@
 #include "app/SceneComposition.h"
 
+#include "ad_offers/AdOffersScene.h"
 #include "board/BoardScene.h"
 #include "common/Summary.h"
 #include "minigames/capsule_machine/CapsuleScene.h"
@@ -30,6 +31,8 @@ void ComposeScene(platform::Scene& scene) {
   // The cash-out ladder before the board: the holes read its record from their first draw.
   Plonq::CashOutScene::Build(scene);
   Plonq::BoardScene::Build(scene, hub);
+  // On the board and over it: after the board, whose screen the ad button sits on.
+  Plonq::AdOffersScene::Build(scene, hub);
   Plonq::LotteryScene::Build(scene, hub);
   Plonq::ScratchCardScene::Build(scene, hub);
   Plonq::CapsuleScene::Build(scene, hub);

@@ -260,9 +260,9 @@ void UIManager::ShowAdDialogUI(BtnAdType btnAdType, const std::string& from, boo
   }
   std::shared_ptr<AdButton> offer =
       BtnAdController::ins ? BtnAdController::ins->GetAdButtonByType(btnAdType) : nullptr;
-  if (btnAdType == BtnAdType::AddBall && !offer) {
-    // The dialog would offer balls it has no amount for.
-    Log::Error("ShowAdDialogUI: the offer table has no AddBall row; the request is refused");
+  if (!offer) {
+    // The dialog would show and pay an offer it has no record of.
+    Log::Error("ShowAdDialogUI: no " + BtnAdTypeName(btnAdType) + " offer; the request is refused");
     return;
   }
   dialog->currentAdButton = offer;

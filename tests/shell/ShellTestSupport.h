@@ -148,12 +148,9 @@ class HubTest : public ShellTest {
       CashOutScene::RegisterPageTemplate(scene());
       cashOut = scene().CreateObject("NewTiXianManager")->AddComponent<NewTiXianManager>();
       offers = scene().CreateObject("BtnAdController")->AddComponent<BtnAdController>();
-      for (BtnAdType type : {BtnAdType::AddBall, BtnAdType::Rewardx2}) {
-        auto row = std::make_shared<AdButton>();
-        row->type = type;
-        row->addQty = 12;
-        offers->currentTable.push_back(row);
-      }
+      // One band above any balance, with the two offers the hub's tests open.
+      offers->LoadConfig(
+          R"({"2000000000": [{"type": "AddBall", "addQty": 12}, {"type": "Rewardx2", "addQty": 12}]})");
       hub = ShellScene::BuildHub(scene());
       platform::GameObject* board = scene().CreateObject("MainGameUI", &hub->transform());
       board->AddComponent<platform::RectTransform>();

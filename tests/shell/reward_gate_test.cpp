@@ -153,7 +153,10 @@ TEST_P(AdDialogTable, FillsTheOfferBeforeOpening) {
   EXPECT_EQ(adDialog->isBuy30BallClosePresentBall, c.presentAfter);
   EXPECT_EQ(adDialog->freeballsFrom, c.from);
   EXPECT_EQ(hub->fromScene, c.fromScene);
-  EXPECT_TRUE(Events("AdUI").empty());  // the dialog sends its own
+  // The hub sends nothing itself: the one event is the dialog's own, sent as it opens.
+  const auto events = Events("AdUI");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].dump().find("\"adButton\"") != std::string::npos, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offers, AdDialogTable,
@@ -168,20 +171,20 @@ INSTANTIATE_TEST_SUITE_P(Offers, AdDialogTable,
                                                        "adButton", true, true, 12, false, "Rewardx2"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RewardGateTest, AnAddBallRequestWithoutAnOfferRowIsRefusedWithALog) {
-  offers->currentTable.clear();
+TEST_F(RewardGateTest, ARequestWithoutAnOfferRowIsRefusedWithALog) {
+  offers->LoadConfig("{}");
   const Snapshot before = Take();
   hub->ShowAdDialogUI(BtnAdType::AddBall, "btnAddBall", false, true);
   EXPECT_FALSE(Go(adDialog).activeSelf());
   EXPECT_EQ(adDialog->currentAdButton, before.offer);
   EXPECT_EQ(adDialog->isBuy30BallClosePresentBall, before.presentBall);
   EXPECT_EQ(hub->fromScene, before.fromScene);
-  EXPECT_TRUE(log.Contains("no AddBall row"));
+  EXPECT_TRUE(log.Contains("no AddBall offer"));
 
-  // Another type without a row still opens: its dialog keeps the table's own amount, which is none.
+  // Any other type without a row is refused as well: the dialog would show and pay nothing.
   hub->ShowAdDialogUI(BtnAdType::SpinNow, "adButton", false, false);
-  EXPECT_TRUE(Go(adDialog).activeSelf());
-  EXPECT_EQ(adDialog->currentAdButton, nullptr);
+  EXPECT_FALSE(Go(adDialog).activeSelf());
+  EXPECT_TRUE(log.Contains("no SpinNow offer"));
 }
 
 TEST_F(RewardGateTest, CloseAdMoneyUIClosesBothDialogsAndClearsTheBigMoneyFlag) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ad_offers/AdDialogUI.h"
 #include "board/BgCtr.h"
 #include "board/BottomSlotsManager.h"
 #include "board/GameManager.h"
@@ -16,6 +17,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/ui/Button.h"
 #include "player_state/PlayerDataManager.h"
+#include "shell/UIManager.h"
 #include "tests/support/Harness.h"
 
 namespace Plonq::test {
@@ -86,10 +88,16 @@ TEST_F(SlotSessionTest, AfterAWinAndItsOfferTheBoardStillTakesTaps) {
   h.RunFor(8);
   EXPECT_EQ(machine->outcomesApplied(), 1);
   EXPECT_FALSE(machine->is777Start) << "the offer was made";
+  // The offer opens the one-more-spin dialog; once it is closed the board takes taps again.
+  AdDialogUI* dialog = UIManager::ins ? UIManager::ins->adDialogUI.get() : nullptr;
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->gameObject().activeSelf());
+  dialog->CloseBtnEvent();
+  h.RunFor(0.5);
   const int32_t drops = PDM::DropBallCount();
   h.Tap({270, 700});
   h.RunFor(0.5);
-  EXPECT_EQ(PDM::DropBallCount(), drops + 1) << "nothing the offer opened covers the board";
+  EXPECT_EQ(PDM::DropBallCount(), drops + 1) << "nothing left open covers the board";
 }
 
 }  // namespace
