@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "board/BallManager.h"
+#include "board/CollectBallUI.h"
 #include "board/GameManager.h"
 #include "board/M_AudioManager.h"
 #include "board/M_CoinParitcle.h"
@@ -381,6 +382,8 @@ void BottomSlotsManager::JudgeIsTriggerSlot() {
 
 void BottomSlotsManager::PipelineJetBall(int count) {
   Log::Info("holes: pipe jet from " + std::to_string(bottomslotsControllersList.size()) + " pipes");
+  // The fire button rests while the pipes jet.
+  if (CollectBallUI::ins) CollectBallUI::ins->SwitchFireBtn(false);
   StartRoutine(JetBursts(count));
 }
 
@@ -424,6 +427,7 @@ platform::Routine BottomSlotsManager::JetBursts(int count) {
     }
     co_await platform::WaitForSeconds{1.1};
   }
+  if (CollectBallUI::ins) CollectBallUI::ins->SwitchFireBtn(true);
 }
 
 }  // namespace Plonq
