@@ -18,6 +18,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/sdk/AdNetwork.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "player_state/PlayerDataManager.h"
 #include "shell/LocMoney.h"
@@ -123,7 +124,8 @@ TEST_F(BonusTimeTest, TheCountdownHoldsUnderASideViewButNotUnderTheScratchPage) 
   StartBonus();
   h.RunFor(2.2 + 5.1);
   EXPECT_EQ(ui()->maxTime, 25);
-  GameManager::ins->EnterFrust();
+  GameManager::ins->InBlColorBallGame("test");
+  ASSERT_TRUE(GameManager::ins->IsJiLi());
   h.RunFor(10);
   EXPECT_EQ(ui()->maxTime, 25) << "the side view holds the clock";
   GameManager::ins->InMainGame();
@@ -131,14 +133,15 @@ TEST_F(BonusTimeTest, TheCountdownHoldsUnderASideViewButNotUnderTheScratchPage) 
   EXPECT_EQ(ui()->maxTime, 22);
 
   GameManager::ins->InScratchCardUI("test");
+  h.RunFor(0.5);
   ScrapingCardSystem* page = ScrapingCardMgr::ins().scrapingCardSystem.get();
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(page->gameObject().activeInHierarchy());
   int wheelCalls = 0;
   MainGameUI::bonusAwardWheel = [&](int32_t) { ++wheelCalls; };
   h.RunFor(5);
-  EXPECT_EQ(ui()->maxTime, 17) << "the scratch page does not hold the clock";
-  h.RunFor(17 + 5);
+  EXPECT_EQ(ui()->maxTime, 16) << "the scratch page does not hold the clock";
+  h.RunFor(16 + 5);
   EXPECT_FALSE(MainGameUI::Isjili);
   EXPECT_EQ(wheelCalls, 0) << "the end waits for the scratch page";
   page->gameObject().SetActive(false);
@@ -253,35 +256,22 @@ TEST_F(CollectorTest, TheFirstFireIsFreeAndLaterOnesNeedAVideoThatKeepsTheBallsW
   EXPECT_FALSE(PDM::IsFirstUseFireBtn());
   h.RunFor(5);
 
-  // No video at all: six turns of the spinner, then nothing.
-  platform::AdNetwork::Script none;
-  none.fill = false;
-  ads()->setScript(none);
-  h.RunFor(3);
-  Fill(7);
-  c()->FireBtnEvent();
-  c()->FireBtnEvent();  // a second tap while the first is on its way is no second fire
-  h.RunFor(0.5);
-  EXPECT_TRUE(c()->loadingImage->activeSelf());
-  h.RunFor(3.5);
-  EXPECT_FALSE(c()->loadingImage->activeSelf());
-  EXPECT_FALSE(c()->waitingForVideo());
-  EXPECT_EQ(c()->collectBallCount, 7);
-
-  // A video that fails to show keeps the balls too.
+  // A video that fails to show keeps the balls.
   platform::AdNetwork::Script failing;
   failing.fill = true;
   failing.failDisplay = true;
   ads()->setScript(failing);
   h.RunFor(3);
+  Fill(7);
   c()->FireBtnEvent();
+  c()->FireBtnEvent();  // a second tap while the first is on its way is no second fire
   h.RunFor(6);
   EXPECT_EQ(c()->collectBallCount, 7);
   EXPECT_FALSE(c()->waitingForVideo());
 
   // A paid video fires once, however often the button is tapped.
   ads()->setScript({true, false, platform::AdNetwork::Reward::BeforeHide});
-  h.RunFor(3);
+  h.RunFor(60);
   ads()->ClearRecord();
   c()->FireBtnEvent();
   h.RunFor(0.3);
@@ -292,6 +282,30 @@ TEST_F(CollectorTest, TheFirstFireIsFreeAndLaterOnesNeedAVideoThatKeepsTheBallsW
   for (const std::string& r : ads()->record())
     if (r.rfind("Show ", 0) == 0) ++shows;
   EXPECT_EQ(shows, 1);
+}
+
+TEST(CollectorWithoutVideoTest, SixSpinnerTurnsWithoutAVideoEndTheWaitAndKeepTheBalls) {
+  plonq::test::Harness h;
+  auto* ads = platform::Context::Get<platform::AdNetwork>();
+  ASSERT_NE(ads, nullptr);
+  platform::AdNetwork::Script none;
+  none.fill = false;
+  ads->setScript(none);
+  PDM::Money(1);
+  PDM::IsFirstUseFireBtn(false);
+  h.RunFor(8);
+  CollectBallUI* c = CollectBallUI::ins;
+  ASSERT_NE(c, nullptr);
+  for (int i = 0; i < 7; ++i) c->ChangeProcessBar();
+  c->FireBtnEvent();
+  h.RunFor(0.5);
+  EXPECT_TRUE(c->loadingImage->activeSelf());
+  EXPECT_FALSE(c->fireBtn->interactable());
+  h.RunFor(3);
+  EXPECT_FALSE(c->loadingImage->activeSelf());
+  EXPECT_TRUE(c->fireBtn->interactable());
+  EXPECT_FALSE(c->waitingForVideo());
+  EXPECT_EQ(c->collectBallCount, 7);
 }
 
 }  // namespace
