@@ -72,8 +72,8 @@ platform::Text* AddText(Scene& scene, const std::string& name, Transform* parent
   return text;
 }
 
-platform::SkeletonGraphic* AddSkeleton(Scene& scene, const std::string& name, Transform* parent, const json& j,
-                                       const char* skeleton, Vec2 pos, Vec2 size) {
+platform::SkeletonGraphic* AddSkeleton(Scene& scene, const std::string& name, Transform* parent,
+                                       const json& j, const char* skeleton, Vec2 pos, Vec2 size) {
   RectTransform* rt = Rect(scene, name, parent, {0.5f, 1}, V2(j, "position", pos), V2(j, "size", size));
   auto* sp = rt->gameObject().AddComponent<platform::SkeletonGraphic>();
   sp->setSkeletonName(S(j, "skeleton", skeleton));
@@ -96,8 +96,8 @@ void BuildMeter(Scene& scene, MainGameUI* ui, const json& cfg) {
                              V2(m, "size", {560, 90}));
   Transform* t = &root->transform();
   AddImage(scene, "Back", t, Obj(m, "back"), {0.5f, 0.5f}, {20, 0}, {480, 56}, "bonus_meter_back");
-  ui->imagenumslider_img = AddBar(scene, "imagenumslider_img", t, Obj(m, "bar"), {20, 0}, {470, 46},
-                                  "bonus_meter_fill");
+  ui->imagenumslider_img =
+      AddBar(scene, "imagenumslider_img", t, Obj(m, "bar"), {20, 0}, {470, 46}, "bonus_meter_fill");
   ui->numtxt_txtpro = AddText(scene, "numtxt_txtpro", t, Obj(m, "text"), {20, 0}, {470, 56}, 40);
   AddImage(scene, "Icon", t, Obj(m, "icon"), {0.5f, 0.5f}, {-240, 0}, {96, 96}, "bonus_meter_icon");
   platform::Image* ball =
@@ -121,10 +121,10 @@ void BuildPanel(Scene& scene, MainGameUI* ui, const json& cfg) {
   ui->Time_txt->setText("30s");
   root->gameObject().SetActive(false);
   ui->jiLi = &root->gameObject();
-  ui->CaiHong_sp =
-      AddSkeleton(scene, "CaiHong_sp", &ui->transform(), Obj(cfg, "banner"), "bonus_banner", {0, -900}, {900, 360});
-  ui->Penshui_sp =
-      AddSkeleton(scene, "Penshui_sp", &ui->transform(), Obj(cfg, "fountain"), "bonus_fountain", {0, -1700}, {1000, 300});
+  ui->CaiHong_sp = AddSkeleton(scene, "CaiHong_sp", &ui->transform(), Obj(cfg, "banner"), "bonus_banner",
+                               {0, -900}, {900, 360});
+  ui->Penshui_sp = AddSkeleton(scene, "Penshui_sp", &ui->transform(), Obj(cfg, "fountain"), "bonus_fountain",
+                               {0, -1700}, {1000, 300});
 }
 
 CollectBallUI* BuildCollector(Scene& scene, MainGameUI* ui, const json& cfg) {
@@ -144,8 +144,8 @@ CollectBallUI* BuildCollector(Scene& scene, MainGameUI* ui, const json& cfg) {
   collector->moveProcessBarRectWidth = barSize.x;
   collector->processText = AddText(scene, "processText", t, Obj(c, "text"), {-90, 0}, {600, 60}, 36);
   const json fire = Obj(c, "fire");
-  RectTransform* btnRt = Rect(scene, "fireBtn", t, {0.5f, 0.5f}, V2(fire, "position", {330, 0}),
-                              V2(fire, "size", {200, 110}));
+  RectTransform* btnRt =
+      Rect(scene, "fireBtn", t, {0.5f, 0.5f}, V2(fire, "position", {330, 0}), V2(fire, "size", {200, 110}));
   auto* img = btnRt->gameObject().AddComponent<platform::Image>();
   collector->fireBtnSprites = Strings(fire, "frames");
   if (collector->fireBtnSprites.empty()) collector->fireBtnSprites = {"fire_btn_0"};
@@ -153,10 +153,11 @@ CollectBallUI* BuildCollector(Scene& scene, MainGameUI* ui, const json& cfg) {
   collector->fireBtnImg = img;
   collector->emptyBtnSpr = S(fire, "emptyLook", "fire_btn_empty");
   collector->fireBtn = btnRt->gameObject().AddComponent<platform::Button>();
-  platform::Text* label = AddText(scene, "Label", &btnRt->transform(), Obj(fire, "label"), {0, 0}, {200, 110}, 40);
+  platform::Text* label =
+      AddText(scene, "Label", &btnRt->transform(), Obj(fire, "label"), {0, 0}, {200, 110}, 40);
   label->setText(S(Obj(fire, "label"), "text", "FIRE"));
-  platform::Image* spinner = AddImage(scene, "loadingImage", &btnRt->transform(), Obj(c, "spinner"), {0.5f, 0.5f},
-                                      {0, 0}, {70, 70}, "loading_spinner");
+  platform::Image* spinner = AddImage(scene, "loadingImage", &btnRt->transform(), Obj(c, "spinner"),
+                                      {0.5f, 0.5f}, {0, 0}, {70, 70}, "loading_spinner");
   spinner->gameObject().SetActive(false);
   collector->loadingImage = &spinner->gameObject();
   platform::Image* hand = AddImage(scene, "GuideHand", &btnRt->transform(), Obj(c, "hand"), {0.5f, 0.5f},

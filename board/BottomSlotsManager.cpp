@@ -310,7 +310,9 @@ const SlotsPropAttribute* BottomSlotsManager::GetAdBtnAttributeByType(SlotsType 
 
 void BottomSlotsManager::OnLanguageUpdate() {
   for (auto& a : slotsPropAttribute) {
-    auto loc = [](std::string& field, const char* name) { field = LocalizationRes::GetLocIconOr(name, field); };
+    auto loc = [](std::string& field, const char* name) {
+      field = LocalizationRes::GetLocIconOr(name, field);
+    };
     if (a.type == SlotsType::AddMoney) {
       loc(a.icon, "cMoney");
       loc(a.tips, "cWin1");

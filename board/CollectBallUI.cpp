@@ -177,7 +177,8 @@ void CollectBallUI::AskVideo() {
   };
   onSpinnerTurn_ = onTurnEnd;
   if (spinner) {
-    platform::DOLocalRotate(spinner->transform(), -180, kSpinnerTurnSeconds, platform::RotateMode::FastBeyond360)
+    platform::DOLocalRotate(spinner->transform(), -180, kSpinnerTurnSeconds,
+                            platform::RotateMode::FastBeyond360)
         .SetRelative()
         .SetEase(platform::Ease::Linear)
         .OnComplete([self] {

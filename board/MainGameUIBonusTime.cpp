@@ -210,7 +210,7 @@ platform::Routine MainGameUI::StartCountDown() {
   while (maxTime > 0) {
     co_await platform::WaitForSeconds{1.0};
     platform::WaitUntil onBoardWait{onBoard};
-  co_await onBoardWait;
+    co_await onBoardWait;
     --maxTime;
     if (platform::Image* bar = imagenumslider_img.get()) {
       platform::Tweens::Kill(bar);

@@ -202,8 +202,9 @@ TEST_F(BonusKillTest, APotInterruptedByAKillIsPaidAtTheNextLaunch) {
     pot = GameManager::ins->GetJiliNum();
     ASSERT_GE(pot, 300);
     // The process dies here: nothing is written after this copy.
-    std::filesystem::copy(first.path(), second.path(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(
+        first.path(), second.path(),
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   }
   plonq::test::HarnessOptions o;
   o.dataDir = second.path().string();
