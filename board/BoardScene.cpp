@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/SceneValues.h"
+#include "common/Summary.h"
 #include "board/BallController.h"
 #include "board/BallManager.h"
 #include "board/BarrageScene.h"
@@ -17,8 +19,6 @@
 #include "board/ObstacleController.h"
 #include "board/ObstacleManager.h"
 #include "board/SlotMachineScene.h"
-#include "common/SceneValues.h"
-#include "common/Summary.h"
 #include "framework/res/BuiltinAssets.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -58,6 +58,7 @@ using platform::Vec2;
 using namespace SceneValues;
 
 constexpr const char* kConfigPath = "scene/board";
+
 
 json LoadConfig() { return SceneValues::Load(kConfigPath, "board scene"); }
 
@@ -145,11 +146,11 @@ bool Listed(const json& row, std::string_view key, int index) {
 ObstacleType TypeOf(const json& v) {
   if (v.is_number_integer()) return static_cast<ObstacleType>(v.get<int>());
   static const std::pair<const char*, ObstacleType> names[] = {
-      {"entity", ObstacleType::entity},     {"coin", ObstacleType::coin},
-      {"money", ObstacleType::money},       {"lightCoin", ObstacleType::lightCoin},
-      {"iceMoney", ObstacleType::iceMoney}, {"boom", ObstacleType::boom},
-      {"bigMoney", ObstacleType::bigMoney}, {"bigCoin", ObstacleType::bigCoin},
-      {"count", ObstacleType::count},       {"bigbigMoney", ObstacleType::bigbigMoney},
+      {"entity", ObstacleType::entity},       {"coin", ObstacleType::coin},
+      {"money", ObstacleType::money},         {"lightCoin", ObstacleType::lightCoin},
+      {"iceMoney", ObstacleType::iceMoney},   {"boom", ObstacleType::boom},
+      {"bigMoney", ObstacleType::bigMoney},   {"bigCoin", ObstacleType::bigCoin},
+      {"count", ObstacleType::count},         {"bigbigMoney", ObstacleType::bigbigMoney},
       {"rainBow", ObstacleType::rainBow}};
   if (v.is_string())
     for (const auto& [name, t] : names)
@@ -309,19 +310,19 @@ void BuildSideButtons(Scene& scene, MainGameUI* ui, RectTransform* counter, cons
   Transform* root = &ui->transform();
   ui->btnPowerBall = AddButton(scene, "btnPowerBall", root, Obj(side, "lottery"), {0, 1}, {85, -420},
                                {140, 140}, "side_lottery");
-  ui->freite_btn =
-      AddButton(scene, "freite_btn", root, Obj(side, "fruit"), {0, 1}, {85, -580}, {140, 140}, "side_fruit");
-  ui->NiuDan_btn = AddButton(scene, "NiuDan_btn", root, Obj(side, "capsule"), {0, 1}, {85, -740}, {140, 140},
-                             "side_capsule");
-  ui->btnMore =
-      AddButton(scene, "btnMore", root, Obj(side, "more"), {1, 1}, {-85, -420}, {140, 140}, "side_more");
+  ui->freite_btn = AddButton(scene, "freite_btn", root, Obj(side, "fruit"), {0, 1}, {85, -580}, {140, 140},
+                             "side_fruit");
+  ui->NiuDan_btn = AddButton(scene, "NiuDan_btn", root, Obj(side, "capsule"), {0, 1}, {85, -740},
+                             {140, 140}, "side_capsule");
+  ui->btnMore = AddButton(scene, "btnMore", root, Obj(side, "more"), {1, 1}, {-85, -420}, {140, 140},
+                          "side_more");
   const json redeem = Obj(side, "redeem");
   platform::Button* btn =
       AddButton(scene, "btnRedeem", root, redeem, {1, 1}, {-85, -580}, {140, 140}, "side_redeem");
   ui->btnRedeem = btn;
   // The hint skeleton, drawn over the button; the screen hub shows the button once the rewards gate opens.
-  RectTransform* hintRt =
-      Rect(scene, "RedeemHint", &btn->transform(), {0.5f, 0.5f}, {0, 0}, V2(redeem, "hintSize", {140, 140}));
+  RectTransform* hintRt = Rect(scene, "RedeemHint", &btn->transform(), {0.5f, 0.5f}, {0, 0},
+                               V2(redeem, "hintSize", {140, 140}));
   auto* hint = hintRt->gameObject().AddComponent<platform::SkeletonGraphic>();
   hint->setSkeletonName(S(redeem, "skeleton", "redeem_hint"));
   hint->raycastTarget = false;
@@ -350,7 +351,8 @@ void BuildCashOutTips(Scene& scene, MainGameUI* ui, const json& hud) {
   ui->coinsTips = AddTip(scene, "coinsTips", &ui->transform(), Obj(tips, "coin"), {0, -380},
                          "Cash out your coins now!", nullptr);
   platform::Text* moneyText = nullptr;
-  ui->moneyTips = AddTip(scene, "moneyTips", &ui->transform(), Obj(tips, "money"), {0, -380}, "", &moneyText);
+  ui->moneyTips =
+      AddTip(scene, "moneyTips", &ui->transform(), Obj(tips, "money"), {0, -380}, "", &moneyText);
   ui->txtMoneyCountOutTip = moneyText;
 }
 
