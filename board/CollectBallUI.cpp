@@ -72,8 +72,11 @@ void CollectBallUI::UpdateUI() {
   collectBallCount = std::clamp(collectBallCount, 0, maxCountInventory);
   if (platform::Image* bar = processBar.get())
     bar->setFillAmount(static_cast<float>(collectBallCount) / maxCountInventory);
-  if (platform::Text* t = processText.get())
-    t->setText(std::to_string(collectBallCount) + "/" + std::to_string(maxCountInventory));
+  if (platform::Text* t = processText.get()) {
+    std::string text = std::to_string(collectBallCount);
+    text.append("/").append(std::to_string(maxCountInventory));
+    t->setText(text);
+  }
 }
 
 void CollectBallUI::OnHoleCatch(SlotsType type, const BallController* ball) {

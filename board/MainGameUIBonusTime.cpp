@@ -80,9 +80,12 @@ void MainGameUI::RealDelay(float seconds, std::function<void()> fn) {
 }
 
 void MainGameUI::WriteSliderText() {
-  if (platform::Text* t = numtxt_txtpro.get())
-    t->setText(std::to_string(std::clamp(PDM::ImageNumSlider(), 0, ImageNumSliderMax)) + "/" +
-               std::to_string(ImageNumSliderMax));
+  platform::Text* t = numtxt_txtpro.get();
+  if (!t) return;
+  // Built by appending: GCC 12 warns falsely on a literal joined to a number's text.
+  std::string text = std::to_string(std::clamp(PDM::ImageNumSlider(), 0, ImageNumSliderMax));
+  text.append("/").append(std::to_string(ImageNumSliderMax));
+  t->setText(text);
 }
 
 void MainGameUI::InitSlider() {
