@@ -10,6 +10,7 @@
 #include "board/BallController.h"
 #include "board/BallManager.h"
 #include "board/BarrageScene.h"
+#include "board/BonusTimeScene.h"
 #include "board/CashSwitchScene.h"
 #include "board/EventTest.h"
 #include "board/GameManager.h"
@@ -457,6 +458,7 @@ BallManager* BoardScene::Build(Scene& scene, UIManager* hub) {
   HolesScene::Build(scene, &board->transform());
   MainGameUI* screen = BuildMainGameUI(scene, hub, cfg);
   BarrageScene::Build(scene, screen);
+  BonusTimeScene::Build(scene, screen);
   // After the main screen: the machine's reward-list button sits on it.
   SlotMachineScene::Build(scene, &board->transform(), hub);
   // After the main screen: the switch hides some of its entries until the rewards gate opens.

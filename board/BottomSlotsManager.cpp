@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "board/BallManager.h"
+#include "board/CollectBallUI.h"
 #include "board/GameManager.h"
 #include "board/M_AudioManager.h"
 #include "board/M_CoinParitcle.h"
@@ -312,7 +313,9 @@ const SlotsPropAttribute* BottomSlotsManager::GetAdBtnAttributeByType(SlotsType 
 
 void BottomSlotsManager::OnLanguageUpdate() {
   for (auto& a : slotsPropAttribute) {
-    auto loc = [](std::string& field, const char* name) { field = LocalizationRes::GetLocIconOr(name, field); };
+    auto loc = [](std::string& field, const char* name) {
+      field = LocalizationRes::GetLocIconOr(name, field);
+    };
     if (a.type == SlotsType::AddMoney) {
       loc(a.icon, "cMoney");
       loc(a.tips, "cWin1");
@@ -384,6 +387,8 @@ void BottomSlotsManager::JudgeIsTriggerSlot() {
 
 void BottomSlotsManager::PipelineJetBall(int count) {
   Log::Info("holes: pipe jet from " + std::to_string(bottomslotsControllersList.size()) + " pipes");
+  // The fire button rests while the pipes jet.
+  if (CollectBallUI::ins) CollectBallUI::ins->SwitchFireBtn(false);
   StartRoutine(JetBursts(count));
 }
 
@@ -427,6 +432,7 @@ platform::Routine BottomSlotsManager::JetBursts(int count) {
     }
     co_await platform::WaitForSeconds{1.1};
   }
+  if (CollectBallUI::ins) CollectBallUI::ins->SwitchFireBtn(true);
 }
 
 }  // namespace Plonq

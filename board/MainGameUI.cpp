@@ -74,9 +74,6 @@ platform::CanvasGroup* MainGameUI::Cg() {
   return cg.get();
 }
 
-// The meter itself and bonus time come with the bonus feature; the progress is kept for it.
-void MainGameUI::SliderUpdate(int num) { sliderProgress_ += num; }
-
 void MainGameUI::Show() {
   platform::CanvasGroup* group = Cg();
   if (!group) return;
@@ -107,6 +104,7 @@ void MainGameUI::Awake() {
     if (platform::GameObject* go = g.get()) go->SetActive(false);
   BindClick(freite_btn.get(), &MainGameUI::OnFruitClick);
   BindClick(NiuDan_btn.get(), &MainGameUI::OnNiuDanClick);
+  InitSlider();
 }
 
 void MainGameUI::BindClick(platform::Button* button, void (MainGameUI::*handler)()) {
@@ -148,6 +146,7 @@ void MainGameUI::Start() {
   }
   BindClick(btnRedeem.get(), &MainGameUI::OnRedeemClick);
   BindClick(btnMore.get(), &MainGameUI::OnMoreClick);
+  WireBonusTime();
 }
 
 void MainGameUI::OnPlusClick() {
@@ -258,6 +257,7 @@ void MainGameUI::OnDestroy() {
     bus.RemoveEventListener(M_EventID::ChangeBall,
                             M_EventManager::OnEventHandler(this, &MainGameUI::UpdateBall));
   }
+  UnwireBonusTime();
   if (ins == this) ins = nullptr;
 }
 

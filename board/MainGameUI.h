@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -10,6 +11,7 @@
 namespace platform {
 class Button;
 class CanvasGroup;
+class Transform;
 class SkeletonGraphic;
 class GameObject;
 class Image;
@@ -73,9 +75,37 @@ class MainGameUI : public platform::Behaviour {
   // A ball was dropped in this run.
   bool isUseBall = false;
 
-  // Moves the bonus meter on by `num` rainbows.
+  // --- bonus time (MainGameUIBonusTime.cpp) ---
+  static constexpr int MaxTimeMax = 30;
+  static constexpr int ImageNumSliderMax = 3;
+  // Seconds left of bonus time: 30 outside it.
+  int maxTime = MaxTimeMax;
+  // The meter bar (steps / 3, or seconds left / 30 in bonus time) and its "n/3" text.
+  platform::Ref<platform::Image> imagenumslider_img;
+  platform::Ref<platform::Text> numtxt_txtpro;
+  // The bonus panel shown in place of the slot machine, the pot on it and the seconds left.
+  platform::Ref<platform::GameObject> jiLi;
+  platform::Ref<platform::Text> num_txt;
+  platform::Ref<platform::Text> Time_txt;
+  // The rainbow banner ("bonus_time" / "times_up") and the fountain.
+  platform::Ref<platform::SkeletonGraphic> CaiHong_sp;
+  platform::Ref<platform::SkeletonGraphic> Penshui_sp;
+  // Later screens reached from bonus time: the award wheel that pays the pot, and the gift box
+  // that flies for the given seconds. Unset, the pot is paid into the balance as it stands and no
+  // box flies (each logged once).
+  static inline std::function<void(int32_t pot)> bonusAwardWheel;
+  static inline std::function<void(float seconds)> bonusGiftBox;
+
+  // Moves the bonus meter on by `num` rainbows; the third step starts bonus time.
   void SliderUpdate(int num);
-  int sliderProgress() const { return sliderProgress_; }
+  int sliderProgress() const;
+  // Writes the bonus pot on the panel.
+  void SetTextVanle(int32_t num);
+  // Bonus times started in this run.
+  int bonusTimesStarted() const { return bonusTimesStarted_; }
+  // The current phase, for tests and the summary: filling, starting, counting, ending.
+  enum class BonusPhase { Filling, Starting, Counting, Ending };
+  BonusPhase bonusPhase() const { return bonusPhase_; }
 
   // Blocks rays and shows at once.
   void Show();
@@ -124,7 +154,21 @@ class MainGameUI : public platform::Behaviour {
   void OnApplicationQuit() override;
 
  private:
-  int sliderProgress_ = 0;
+  // --- bonus time (MainGameUIBonusTime.cpp) ---
+  void InitSlider();
+  void WireBonusTime();
+  void UnwireBonusTime();
+  void StartBonusTime();
+  void BonusStartLanded();
+  void Wave();
+  void WriteSliderText();
+  platform::Routine StartCountDown();
+  platform::Routine SlotShow(bool IsShow);
+  platform::Routine TimeUp();
+  // Runs `fn` after `seconds` of real time, dropped with this screen.
+  void RealDelay(float seconds, std::function<void()> fn);
+  int bonusTimesStarted_ = 0;
+  BonusPhase bonusPhase_ = BonusPhase::Filling;
   platform::Routine FirstGuide();
   void WriteBall();
   void BindClick(platform::Button* button, void (MainGameUI::*handler)());

@@ -1,6 +1,7 @@
 #include "board/SlotMachineManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <utility>
 
@@ -31,6 +32,7 @@
 #include "platform/ui/Text.h"
 #include "player_state/PlayerDataManager.h"
 #include "player_state/PlayerStateHooks.h"
+#include "reward_card/cashout/NewTiXianManager.h"
 #include "shell/DebugLogPage.h"
 #include "shell/EVENTLOG.h"
 #include "shell/LocalizationRes.h"
@@ -120,8 +122,36 @@ SlotMachineManager::Hooks DefaultHooks() {
         Log::Error("slot machine: " + SlotMachineTypeName(type) + " changes no cells");
     }
   };
-  // The prop dialog, the fruits and the saved GameData come with their owners; until then the empty
-  // entries answer neutrally and log once.
+  // The saved GameData, through the cash-out ladder that owns it.
+  h.gameDataProgress = [](SlotMachineType type) {
+    const NewTiXianManager* ladder = NewTiXianManager::ins;
+    if (!ladder || !ladder->GameData) {
+      SlotMachineManager::LogMissing("the saved prop progress (GameData)");
+      return 0;
+    }
+    const Data::GameData& data = *ladder->GameData;
+    switch (type) {
+      case SlotMachineType::Sphora:
+        return data.sephoraNum.Value();
+      case SlotMachineType::Amazon:
+        return data.amazonNum.Value();
+      case SlotMachineType::Moneybar:
+        return data.moneyBarNum.Value();
+      default:
+        return 0;
+    }
+  };
+  h.addSlotNum = [] {
+    NewTiXianManager* ladder = NewTiXianManager::ins;
+    if (!ladder || !ladder->GameData) {
+      SlotMachineManager::LogMissing("the saved slot counter (GameData)");
+      return;
+    }
+    auto& slotNum = ladder->GameData->slotNum;
+    if (slotNum.Value() < INT32_MAX) slotNum.SetValue(slotNum.Value() + 1);
+  };
+  // The prop dialog and the fruits come with their owners; until then the empty entries answer
+  // neutrally and log once.
   return h;
 }
 

@@ -9,6 +9,7 @@
 #include "board/AUDIOTYPE.h"
 #include "board/BallController.h"
 #include "board/BottomSlotsManager.h"
+#include "board/CollectBallUI.h"
 #include "board/GameManager.h"
 #include "board/M_AudioManager.h"
 #include "board/M_CoinParitcle.h"
@@ -287,6 +288,7 @@ bool SlotsController::BallInSlots(BallController* ball) {
   if (!dontChangeType && currentTipscIcon && !isCurAllJet) TipPop();
 
   Pay();
+  if (CollectBallUI* collector = CollectBallUI::ins) collector->OnHoleCatch(slotsProp.type, ball);
 
   if (!dontChangeType) {
     canInSlots = false;

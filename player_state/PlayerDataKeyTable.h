@@ -170,5 +170,6 @@
   X(ImageNumSlider, ImageNumSlider, Int, 0, NoReset, NoMirror, Plain, Fixed) \
   X(AppraiseFinished, AppraiseFinished, Bool, false, NoReset, NoMirror, Plain, Fixed) \
   X(UIGradeNum, UIGradeNum, Int, 0, NoReset, NoMirror, Plain, Fixed) \
-  X(UIJiLiNum, UIJiLiNum, Int, 0, NoReset, NoMirror, Plain, Fixed)
+  X(UIJiLiNum, UIJiLiNum, Int, 0, NoReset, NoMirror, Plain, Fixed) \
+  X(BonusTimePot, BonusTimePot, Int, 0, NoReset, NoMirror, Plain, Fixed)
 // clang-format on

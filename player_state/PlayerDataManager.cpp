@@ -49,7 +49,7 @@ constexpr Info kKeys[] = {PLONQ_PLAYER_DATA_MEMBER_KEYS(PLONQ_PLAYER_DATA_MEMBER
 using table::kKeys;
 
 static_assert(std::size(kKeys) == kKeyCount);
-static_assert(kKeyCount == 151, "138 members and 13 other fixed text keys");
+static_assert(kKeyCount == 152, "138 members and 14 other fixed text keys");
 static_assert(k_RainBowStepCount == 137);
 
 constexpr std::int32_t kCoinCap = 999'900;

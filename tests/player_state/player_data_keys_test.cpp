@@ -251,6 +251,7 @@ const std::vector<Row>& Table() {
       {-1, "AppraiseFinished", "false", BOOL(AppraiseFinished)},
       {-1, "UIGradeNum", "0", INT(UIGradeNum)},
       {-1, "UIJiLiNum", "0", INT(UIJiLiNum)},
+      {-1, "BonusTimePot", "0", INT(BonusTimePot)},
   };
   return rows;
 }
@@ -304,7 +305,7 @@ TEST_F(PlayerDataKeys, TheTableHoldsEveryKeyInOrderOnce) {
   EXPECT_EQ(P::FindKey("NoSuchKey"), nullptr);
 }
 
-TEST_F(PlayerDataKeys, TheFifteenFixedTextKeysIncludeTwoMembersThatShareTheirEntry) {
+TEST_F(PlayerDataKeys, TheSixteenFixedTextKeysIncludeTwoMembersThatShareTheirEntry) {
   int fixed = 0;
   for (const auto& info : P::Keys())
     if (info.fixedText) {
@@ -313,7 +314,7 @@ TEST_F(PlayerDataKeys, TheFifteenFixedTextKeysIncludeTwoMembersThatShareTheirEnt
         EXPECT_TRUE(info.name == "FlyBoxGiftOpen" || info.name == "RainBowStepCount") << info.name;
       }
     }
-  EXPECT_EQ(fixed, 15);
+  EXPECT_EQ(fixed, 16);
   P::IsFlyBoxGiftOpen(true);
   P::RainBowStepCount(-20);
   EXPECT_EQ(store->GetInt("FlyBoxGiftOpen", -1), 1);
