@@ -14,6 +14,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "player_state/PlayerDataManager.h"
 
 namespace plonq {
 namespace {
@@ -24,13 +25,16 @@ void OnSignal(int) { g_interrupted = true; }
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr std::chrono::milliseconds kSleepSlice{10};
 
-// Taps the lower middle of the screen now and then, as a player would.
+// Taps the lower middle of the screen now and then, as a player would; with no ball left it waits
+// for the refill, as a player who does not want the free-balls offer would (a tap on an empty stock
+// opens that offer over the board, and the autoplayer never closes dialogs).
 class AutoPlayer {
  public:
   void Frame(platform::Engine& engine) {
     double now = platform::Time::time();
     if (now < nextTap_) return;
     nextTap_ = now + 0.45;
+    if (Plonq::PlayerDataManager::Ball() <= 0) return;
     float x = platform::Random::Range(90.0f, 450.0f);
     float y = platform::Random::Range(600.0f, 820.0f);
     engine.PushPointer({platform::PointerEvent::Type::Down, {x, y}, 0});
