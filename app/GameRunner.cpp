@@ -14,7 +14,9 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "board/GameManager.h"
 #include "player_state/PlayerDataManager.h"
+#include "shell/UIManager.h"
 
 namespace plonq {
 namespace {
@@ -34,7 +36,23 @@ class AutoPlayer {
     double now = platform::Time::time();
     if (now < nextTap_) return;
     nextTap_ = now + 0.45;
-    if (Plonq::PlayerDataManager::Ball() <= 0) return;
+    const int32_t balls = Plonq::PlayerDataManager::Ball();
+    if (balls <= 0) return;
+    // Balls in stock but none spent for a while: a side view or a dialog is over the board. Leave it
+    // as a player who declines would, so a long run keeps playing.
+    if (balls < lastBalls_) lastDrop_ = now;
+    lastBalls_ = balls;
+    if (now - lastDrop_ > kStuckSeconds) {
+      lastDrop_ = now;
+      if (Plonq::UIManager* hub = Plonq::UIManager::ins) {
+        hub->CloseAllDialogUI();
+        hub->CloseAdMoneyUI();
+      }
+      if (Plonq::GameManager* game = Plonq::GameManager::ins;
+          game && game->currentGameViewType != Plonq::GameViewType::MainGame)
+        game->InMainGame();
+      return;
+    }
     float x = platform::Random::Range(90.0f, 450.0f);
     float y = platform::Random::Range(600.0f, 820.0f);
     engine.PushPointer({platform::PointerEvent::Type::Down, {x, y}, 0});
@@ -42,7 +60,10 @@ class AutoPlayer {
   }
 
  private:
+  static constexpr double kStuckSeconds = 15.0;
   double nextTap_ = 1.0;
+  double lastDrop_ = 0.0;
+  int32_t lastBalls_ = 0;
 };
 
 std::string FormatMs(double ms) {
