@@ -1,6 +1,7 @@
 #include "shell/AppraiseManager.h"
 
 #include "framework/core/Vanta.h"
+#include "minigames/capsule_machine/NiuDanContro.h"
 #include "platform/engine/Context.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -29,10 +30,13 @@ void AppraiseManager::ResetForTest() {
   reviewInFlight_ = false;
 }
 
-std::string AppraiseManager::DayString(const DateTime& dateTime) { return dateTime.DayText(); }
+// The prompt keeps its day in the capsule machine's day form.
+std::string AppraiseManager::DayString(const DateTime& dateTime) {
+  return NiuDanContro::ConvertDataTime2DayString(dateTime);
+}
 
 std::optional<DateTime> AppraiseManager::DayFromString(const std::string& day) {
-  return DateTime::Parse(day);
+  return NiuDanContro::ConvertString2DateTime(day);
 }
 
 void AppraiseManager::Init() {
