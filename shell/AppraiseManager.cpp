@@ -32,11 +32,11 @@ void AppraiseManager::ResetForTest() {
 
 // The prompt keeps its day in the capsule machine's day form.
 std::string AppraiseManager::DayString(const DateTime& dateTime) {
-  return NiuDanContro::ConvertDataTime2DayString(dateTime);
+  return Plonq::NiuDanContro::ConvertDataTime2DayString(dateTime);
 }
 
 std::optional<DateTime> AppraiseManager::DayFromString(const std::string& day) {
-  return NiuDanContro::ConvertString2DateTime(day);
+  return Plonq::NiuDanContro::ConvertString2DateTime(day);
 }
 
 void AppraiseManager::Init() {
