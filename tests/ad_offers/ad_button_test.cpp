@@ -41,8 +41,9 @@ TEST(ShippedAdTables, EveryBandMeetsTheOfferInvariantsAndTheLadderHasItsTenLevel
       EXPECT_NE(b->type, BtnAdType::AdBigMoney);
       EXPECT_NE(b->type, BtnAdType::AdBigCoin);
       if (b->type == BtnAdType::Rewardx2 || b->type == BtnAdType::Unstoppable ||
-          b->type == BtnAdType::SlowDown)
+          b->type == BtnAdType::SlowDown) {
         EXPECT_GT(b->duration, 0);
+      }
       EXPECT_FALSE(b->miniTitle.empty() || b->title.empty() || b->introduce.empty());
     }
     EXPECT_TRUE(drawable);
