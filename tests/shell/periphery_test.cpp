@@ -170,7 +170,9 @@ TEST_F(PushRegistration, EveryLaunchReplacesOurPendingRemindersWhateverTheAgeOfT
   }
   for (const auto& n : notes->pending()) {
     EXPECT_GT(n.fireTime, platform::Time::Now());
-    if (n.channel == PushDataSetting::Channel) EXPECT_EQ(n.title, "Plonq Test");
+    if (n.channel == PushDataSetting::Channel) {
+      EXPECT_EQ(n.title, "Plonq Test");
+    }
   }
   // Read back by a new service, as the next process would.
   platform::Notifications again(dir.path().string());
