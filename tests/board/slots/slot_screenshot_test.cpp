@@ -15,7 +15,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "shell/M_SDK.h"
 #include "tests/platform/render/render_test_util.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/WindowSession.h"
 
 namespace Plonq::test {
 namespace {
@@ -23,49 +23,20 @@ namespace {
 using platform::Color;
 using platform::Vec2;
 using platform::test::Png;
-
-constexpr double kFrame = 1.0 / 60;
+using plonq::test::WindowSessionTest;
 
 // The real game in a window (under Xvfb) with its slot machine: idle, spinning, and after a landing
 // that shows its win display. PLONQ_KEEP_SHOTS=folder keeps the pictures.
-class SlotScreenshotTest : public ::testing::Test {
+class SlotScreenshotTest : public WindowSessionTest {
  protected:
   void SetUp() override {
-    if (!platform::Renderer::DisplayAvailable())
-      GTEST_SKIP() << "no display (run under xvfb-run for this one)";
-    static const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    ASSERT_TRUE(videoUp);
-    plonq::SessionOptions so;
-    so.headless = false;
-    so.mute = true;
-    so.seed = 777;
-    so.dataDir = dir.path().string();
-    session = std::make_unique<plonq::GameSession>(so);
-    std::string error;
-    ASSERT_TRUE(session->Start(&error)) << error;
-    ASSERT_TRUE(session->renderer() && session->renderer()->windowed()) << "no window opened";
-    platform::Time::SetEpochAtStart(1798761600);
-    for (int i = 0; i < 60 * 20 && !M_SDK::LoadingScreenGone(); ++i) Frame();
-    ASSERT_TRUE(M_SDK::LoadingScreenGone()) << "the loading screen stayed";
-    Run(1.0);
+    OpenWindow(777, "slot");
+    if (IsSkipped() || HasFatalFailure()) return;
     machine = SlotMachineManager::ins;
     ASSERT_NE(machine, nullptr);
   }
-  void TearDown() override { session.reset(); }
+  static Vec2 Screen(platform::Vec3 world) { return ScreenOf(world); }
 
-  void Frame() { session->Frame(kFrame); }
-  void Run(double seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) Frame();
-  }
-  std::unique_ptr<Png> Shot(const std::string& name) {
-    return platform::test::TakeShot(*session->renderer(), "slot_" + name);
-  }
-  static Vec2 Screen(platform::Vec3 world) {
-    return platform::Camera::main()->WorldToScreenPoint({world.x, world.y});
-  }
-
-  plonq::test::TempDir dir{"slot-shots"};
-  std::unique_ptr<plonq::GameSession> session;
   SlotMachineManager* machine = nullptr;
 };
 
