@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/GameManager.h"
+#include "common/SceneBuild.h"
 #include "common/SceneValues.h"
 #include "minigames/capsule_machine/BallAddForce.h"
 #include "minigames/capsule_machine/GashaponMachineManager.h"
@@ -42,6 +43,7 @@ using platform::RectTransform;
 using platform::Scene;
 using platform::Transform;
 using platform::Vec2;
+using namespace SceneBuild;
 using namespace SceneValues;
 
 constexpr const char* kConfigPath = "scene/capsule_machine";
@@ -70,43 +72,14 @@ std::array<int, 2> Range(const json& j, std::string_view key, std::array<int, 2>
   return fallback;
 }
 
-RectTransform* Rect(Scene& scene, const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos,
-                    Vec2 size) {
-  GameObject* go = scene.CreateObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetLayout(anchor, anchor, {0.5f, 0.5f}, pos, size);
-  return rt;
-}
-
-RectTransform* Stretch(Scene& scene, const std::string& name, Transform* parent) {
-  GameObject* go = scene.CreateObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  return rt;
-}
-
-platform::Text* AddText(RectTransform* rt, const json& j, float size, const char* color, bool wrap = false) {
-  auto* text = rt->gameObject().AddComponent<platform::Text>();
-  text->setFontSize(F(j, "fontSize", size));
-  text->setColor(C(j, "textColor", color));
-  text->alignment = platform::TextAnchor::MiddleCenter;
-  text->bold = true;
-  text->wrap = wrap;
-  text->raycastTarget = false;
-  text->setText(S(j, "text", ""));
-  return text;
-}
-
 platform::Button* SpinButton(Scene& scene, const std::string& name, Transform* parent, const json& place,
                              const json& j, const char* look) {
   RectTransform* rt =
       Rect(scene, name, parent, {0.5f, 0}, V2(place, "position", {0, 250}), V2(place, "size", {680, 170}));
-  auto* img = rt->gameObject().AddComponent<platform::Image>();
-  img->setSprite(S(j, "look", look));
-  img->raycastTarget = true;
+  AddImage(rt, S(j, "look", look), true);
   json label = j;
   label["fontSize"] = F(place, "fontSize", 48);
-  AddText(Stretch(scene, "Text", &rt->transform()), label, 48, "#FFFFFF");
+  AddTextFrom(Stretch(scene, "Text", &rt->transform()), label, 48, "#FFFFFF");
   return rt->gameObject().AddComponent<platform::Button>();
 }
 
@@ -283,25 +256,25 @@ UIGashapon* BuildButtons(Scene& scene, UIManager* hub, NiuDanContro* machine, co
   auto* bgBtn = bgRt->gameObject().AddComponent<platform::Button>();
 
   const json title = Obj(ui, "title");
-  AddText(Rect(scene, "Title", t, {0.5f, 1}, V2(title, "position", {0, -150}), V2(title, "size", {900, 120})),
-          title, 78, "#FFE27A");
+  AddTextFrom(
+      Rect(scene, "Title", t, {0.5f, 1}, V2(title, "position", {0, -150}), V2(title, "size", {900, 120})),
+      title, 78, "#FFE27A");
   const json count = Obj(ui, "count");
   const Vec2 countAt = V2(count, "position", {0, -260});
   json label = count;
   label["text"] = S(count, "label", "Spins left today");
   label["fontSize"] = F(count, "fontSize", 54) * 0.6f;
-  AddText(Rect(scene, "CountLabel", t, {0.5f, 1}, {countAt.x, countAt.y - 10}, V2(count, "size", {600, 80})),
-          label, 32, "#FFFFFF");
-  platform::Text* countTxt = AddText(
+  AddTextFrom(
+      Rect(scene, "CountLabel", t, {0.5f, 1}, {countAt.x, countAt.y - 10}, V2(count, "size", {600, 80})),
+      label, 32, "#FFFFFF");
+  platform::Text* countTxt = AddTextFrom(
       Rect(scene, "niuDan_txt", t, {0.5f, 1}, {countAt.x, countAt.y - 75}, V2(count, "size", {600, 80})),
       count, 54, "#FFFFFF");
 
   const json close = Obj(ui, "close");
   RectTransform* closeRt =
       Rect(scene, "Close_btn", t, {1, 1}, V2(close, "position", {-100, -250}), V2(close, "size", {120, 120}));
-  auto* closeImg = closeRt->gameObject().AddComponent<platform::Image>();
-  closeImg->setSprite(S(close, "look", "capsule_btn_close"));
-  closeImg->raycastTarget = true;
+  AddImage(closeRt, S(close, "look", "capsule_btn_close"), true);
   auto* closeBtn = closeRt->gameObject().AddComponent<platform::Button>();
 
   const json place = Obj(ui, "button");
@@ -309,11 +282,11 @@ UIGashapon* BuildButtons(Scene& scene, UIManager* hub, NiuDanContro* machine, co
   platform::Button* adBtn = SpinButton(scene, "AdFree_btn", t, place, Obj(ui, "ad"), "capsule_btn_ad");
   RectTransform* endRt = Rect(scene, "End_tr", t, {0.5f, 0}, V2(place, "position", {0, 250}),
                               V2(place, "size", {680, 170}) + Vec2{220, 0});
-  AddText(endRt, Obj(ui, "end"), 46, "#FFE27A", true);
+  AddTextFrom(endRt, Obj(ui, "end"), 46, "#FFE27A", true);
   const json run = Obj(ui, "running");
   RectTransform* runRt =
       Rect(scene, "Runing_tr", t, {0.5f, 0}, V2(run, "position", {0, 430}), V2(run, "size", {700, 80}));
-  AddText(runRt, run, 46, "#FFFFFF");
+  AddTextFrom(runRt, run, 46, "#FFFFFF");
   endRt->gameObject().SetActive(false);
   runRt->gameObject().SetActive(false);
   adBtn->gameObject().SetActive(false);

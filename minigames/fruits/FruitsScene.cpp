@@ -8,6 +8,7 @@
 #include "board/BottomSlotsManager.h"
 #include "board/GameManager.h"
 #include "board/MainGameUI.h"
+#include "common/SceneBuild.h"
 #include "common/SceneValues.h"
 #include "minigames/fruits/FirstItem.h"
 #include "minigames/fruits/FruitVolumeItem.h"
@@ -36,49 +37,16 @@ using platform::RectTransform;
 using platform::Scene;
 using platform::Transform;
 using platform::Vec2;
+using namespace SceneBuild;
 using namespace SceneValues;
 
 constexpr const char* kConfigPath = "scene/fruits";
-
-RectTransform* Rect(Scene& scene, const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos,
-                    Vec2 size) {
-  GameObject* go = scene.CreateObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetLayout(anchor, anchor, {0.5f, 0.5f}, pos, size);
-  return rt;
-}
-
-RectTransform* Stretch(Scene& scene, const std::string& name, Transform* parent) {
-  GameObject* go = scene.CreateObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  return rt;
-}
-
-platform::Image* AddImage(RectTransform* rt, const std::string& look, bool raycast) {
-  auto* img = rt->gameObject().AddComponent<platform::Image>();
-  img->setSprite(look);
-  img->raycastTarget = raycast;
-  return img;
-}
-
-platform::Text* AddText(RectTransform* rt, const json& j, float size, const char* color) {
-  auto* text = rt->gameObject().AddComponent<platform::Text>();
-  text->setFontSize(F(j, "fontSize", size));
-  text->setColor(C(j, "textColor", color));
-  text->alignment = platform::TextAnchor::MiddleCenter;
-  text->bold = true;
-  text->wrap = false;
-  text->raycastTarget = false;
-  text->setText(S(j, "text", ""));
-  return text;
-}
 
 platform::Button* AddButton(Scene& scene, const std::string& name, Transform* parent, const json& j,
                             Vec2 anchor, Vec2 pos, Vec2 size, const char* look) {
   RectTransform* rt = Rect(scene, name, parent, anchor, V2(j, "position", pos), V2(j, "size", size));
   AddImage(rt, S(j, "look", look), true);
-  if (j.contains("text")) AddText(Stretch(scene, "Text", &rt->transform()), j, 48, "#FFFFFF");
+  if (j.contains("text")) AddTextFrom(Stretch(scene, "Text", &rt->transform()), j, 48, "#FFFFFF");
   return rt->gameObject().AddComponent<platform::Button>();
 }
 
@@ -101,7 +69,7 @@ FirstItem* BuildRow(Scene& s, Transform* parent, const json& item, Vec2 cell, in
   const json count = Obj(item, "count");
   RectTransform* num = Rect(s, "Num_txt", &rt->transform(), {0.5f, 0}, V2(count, "position", {0, 30}),
                             V2(count, "size", {260, 60}));
-  row->Num_txt = AddText(num, count, 44, "#5A2D00");
+  row->Num_txt = AddTextFrom(num, count, 44, "#5A2D00");
   return row;
 }
 
@@ -117,17 +85,18 @@ void RegisterTemplates(Scene& scene, const json& cfg) {
     AddImage(root, S(page, "background", "fruit_page_bg"), true);
     Transform* t = &go.transform();
     const json title = Obj(page, "title");
-    AddText(Rect(s, "Title", t, {0.5f, 1}, V2(title, "position", {0, -150}), V2(title, "size", {900, 120})),
-            title, 78, "#FFE27A");
+    AddTextFrom(
+        Rect(s, "Title", t, {0.5f, 1}, V2(title, "position", {0, -150}), V2(title, "size", {900, 120})),
+        title, 78, "#FFE27A");
     const json owned = Obj(page, "owned");
     const Vec2 ownedAt = V2(owned, "position", {0, -265});
     json label = owned;
     label["text"] = S(owned, "label", "");
-    AddText(Rect(s, "Label", t, {0.5f, 1}, {ownedAt.x - 90, ownedAt.y}, V2(owned, "size", {900, 70})), label,
-            46, "#FFFFFF");
-    platform::Text* tip = AddText(Rect(s, "tip_txtpro", t, {0.5f, 1}, {ownedAt.x + 360, ownedAt.y},
-                                       {200, V2(owned, "size", {900, 70}).y}),
-                                  owned, 46, "#30F140");
+    AddTextFrom(Rect(s, "Label", t, {0.5f, 1}, {ownedAt.x - 90, ownedAt.y}, V2(owned, "size", {900, 70})),
+                label, 46, "#FFFFFF");
+    platform::Text* tip = AddTextFrom(Rect(s, "tip_txtpro", t, {0.5f, 1}, {ownedAt.x + 360, ownedAt.y},
+                                           {200, V2(owned, "size", {900, 70}).y}),
+                                      owned, 46, "#30F140");
     const json grid = Obj(page, "grid");
     const Vec2 gridSize = V2(grid, "size", {1000, 1320});
     RectTransform* view =

@@ -10,6 +10,7 @@
 #include "board/M_AudioManager.h"
 #include "board/M_CoinParitcle.h"
 #include "board/MainGameUI.h"
+#include "common/SceneBuild.h"
 #include "common/SceneValues.h"
 #include "minigames/lottery/BlColorBallBlock.h"
 #include "minigames/lottery/BlColorBallGameUI.h"
@@ -50,6 +51,7 @@ using platform::RectTransform;
 using platform::Scene;
 using platform::Transform;
 using platform::Vec2;
+using namespace SceneBuild;
 using namespace SceneValues;
 
 constexpr const char* kBallTemplate = "BlColorBall";
@@ -247,43 +249,10 @@ BlColorBallGameView* BuildDrum(Scene& scene, const json& drum) {
 
 // --- UI pieces ---
 
-RectTransform* Rect(Scene& scene, const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos,
-                    Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-  GameObject* go = scene.CreateObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetLayout(anchor, anchor, pivot, pos, size);
-  return rt;
-}
-
-RectTransform* Stretch(Scene& scene, const std::string& name, Transform* parent) {
-  GameObject* go = scene.CreateObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  return rt;
-}
-
-platform::Image* AddImage(RectTransform* rt, const std::string& look, bool raycast = false) {
-  auto* img = rt->gameObject().AddComponent<platform::Image>();
-  img->setSprite(look);
-  img->raycastTarget = raycast;
-  return img;
-}
-
-platform::Text* AddText(RectTransform* rt, const json& j, float size, const char* color) {
-  auto* text = rt->gameObject().AddComponent<platform::Text>();
-  text->setFontSize(F(j, "fontSize", size));
-  text->setColor(C(j, "textColor", color));
-  text->alignment = platform::TextAnchor::MiddleCenter;
-  text->bold = true;
-  text->wrap = false;
-  text->raycastTarget = false;
-  return text;
-}
-
 platform::Text* Label(Scene& scene, Transform* parent, const json& j, float size, const char* color,
                       const std::string& text = {}) {
   RectTransform* rt = Stretch(scene, "Text", parent);
-  platform::Text* t = AddText(rt, j, size, color);
+  platform::Text* t = AddTextFrom(rt, j, size, color);
   t->setText(text);
   return t;
 }
@@ -349,7 +318,7 @@ PowerBallBarrageUI* BuildTicker(Scene& scene, Transform* parent, const json& cfg
   // Lines slide in from below and out above; only the strip shows them.
   panel->gameObject().AddComponent<platform::RectMask2D>();
   RectTransform* line = Stretch(scene, "barrageText", &panel->transform());
-  platform::Text* text = AddText(line, cfg, 34, "#FFFFFF");
+  platform::Text* text = AddTextFrom(line, cfg, 34, "#FFFFFF");
   auto* ticker = go.AddComponent<PowerBallBarrageUI>();
   ticker->barragePanel = panel;
   ticker->barrageText = text;
@@ -400,7 +369,7 @@ BlColorBallGameUI* BuildScreen(Scene& scene, UIManager* hub, const json& cfg) {
                                 V2(titleCfg, "size", {760, 90}));
   auto* titleGroup = titleRt->gameObject().AddComponent<platform::CanvasGroup>();
   titleGroup->blocksRaycasts = false;
-  platform::Text* titleText = AddText(titleRt, titleCfg, 50, "#FFE27A");
+  platform::Text* titleText = AddTextFrom(titleRt, titleCfg, 50, "#FFE27A");
   titleText->setText(CheckRewardCardStatus::blColorBallTitleTextCloseRcStr);
 
   auto* ui = go->AddComponent<BlColorBallGameUI>();
@@ -430,8 +399,8 @@ BlColorBallGameUI* BuildScreen(Scene& scene, UIManager* hub, const json& cfg) {
 
   // Cash-out tip with its pointer.
   const json tip = Obj(cfg, "tip");
-  RectTransform* tipRt = Rect(scene, "powerballTips", root, {0.5f, 1}, V2(tip, "position", {0, -495}),
-                              V2(tip, "size", {640, 120}), {0.5f, 1});
+  RectTransform* tipRt = Rect(scene, "powerballTips", root, {0.5f, 1}, {0.5f, 1},
+                              V2(tip, "position", {0, -495}), V2(tip, "size", {640, 120}));
   AddImage(tipRt, S(tip, "look", "hint_bubble"));
   RectTransform* tri = Rect(scene, "Triangle", &tipRt->transform(), {0.5f, 1}, {0, 14}, {48, 30});
   AddImage(tri, S(tip, "triangle", "lottery_tip_triangle"));
@@ -473,8 +442,8 @@ BlColorBallGameUI* BuildScreen(Scene& scene, UIManager* hub, const json& cfg) {
 
   // Information panel.
   const json info = Obj(cfg, "infoPanel");
-  RectTransform* infoRt = Rect(scene, "btnInfoContent", root, {1, 1}, V2(info, "position", {-40, -300}),
-                               V2(info, "size", {720, 330}), {1, 1});
+  RectTransform* infoRt = Rect(scene, "btnInfoContent", root, {1, 1}, {1, 1},
+                               V2(info, "position", {-40, -300}), V2(info, "size", {720, 330}));
   AddImage(infoRt, S(info, "look", "hint_bubble"), true);
   platform::Text* infoText = Label(scene, &infoRt->transform(), info, 36, "#3B2A00", S(info, "text", ""));
   infoText->wrap = true;
@@ -503,7 +472,7 @@ PowerBallUI* BuildNumbersPanel(Scene& scene, UIManager* hub, const json& cfg) {
       Rect(scene, "Body", &go->transform(), {0.5f, 0.5f}, {0, 0}, V2(cfg, "size", {960, 760}));
   AddImage(body, S(cfg, "look", "panel"), true);
   RectTransform* title = Rect(scene, "Title", &body->transform(), {0.5f, 1}, {0, -90}, {880, 90});
-  AddText(title, cfg, 48, "#FFFFFF")->setText(S(cfg, "titleText", "My Powerball numbers"));
+  AddTextFrom(title, cfg, 48, "#FFFFFF")->setText(S(cfg, "titleText", "My Powerball numbers"));
 
   auto* panel = go->AddComponent<PowerBallUI>();
   panel->cg = group;
@@ -514,7 +483,7 @@ PowerBallUI* BuildNumbersPanel(Scene& scene, UIManager* hub, const json& cfg) {
                             {(static_cast<float>(i) - 2.5f) * gap, y}, size);
     AddImage(e, i == 5 ? "lottery_slot_red" : "lottery_slot_white");
     RectTransform* value = Stretch(scene, "Value", &e->transform());
-    AddText(value, cfg, 48, i == 5 ? "#FFFFFF" : "#1B1B2F");
+    AddTextFrom(value, cfg, 48, i == 5 ? "#FFFFFF" : "#1B1B2F");
     RectTransform* have = Stretch(scene, "Have", &e->transform());
     AddImage(have, S(cfg, "haveLook", "lottery_have"));
     Label(scene, &have->transform(), cfg, 48, "#FFFFFF");

@@ -7,6 +7,7 @@
 
 #include "board/GameManager.h"
 #include "board/MainGameUI.h"
+#include "common/SceneBuild.h"
 #include "common/SceneValues.h"
 #include "minigames/scratch_card/RewardItem.h"
 #include "minigames/scratch_card/ScrapingCardMgr.h"
@@ -39,44 +40,11 @@ using platform::RectTransform;
 using platform::Scene;
 using platform::Transform;
 using platform::Vec2;
+using namespace SceneBuild;
 using namespace SceneValues;
 
 constexpr const char* kConfigPath = "scene/scratch_card";
 constexpr const char* kPageTemplate = "ScrapingCardSystem";
-
-RectTransform* Rect(Scene& scene, const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos,
-                    Vec2 size) {
-  GameObject* go = scene.CreateObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetLayout(anchor, anchor, {0.5f, 0.5f}, pos, size);
-  return rt;
-}
-
-RectTransform* Stretch(Scene& scene, const std::string& name, Transform* parent) {
-  GameObject* go = scene.CreateObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  return rt;
-}
-
-platform::Image* AddImage(RectTransform* rt, const std::string& look, bool raycast) {
-  auto* img = rt->gameObject().AddComponent<platform::Image>();
-  img->setSprite(look);
-  img->raycastTarget = raycast;
-  return img;
-}
-
-platform::Text* AddText(RectTransform* rt, const json& j, float size, const char* color) {
-  auto* text = rt->gameObject().AddComponent<platform::Text>();
-  text->setFontSize(F(j, "fontSize", size));
-  text->setColor(C(j, "textColor", color));
-  text->alignment = platform::TextAnchor::MiddleCenter;
-  text->bold = true;
-  text->wrap = true;
-  text->raycastTarget = false;
-  text->setText(S(j, "text", ""));
-  return text;
-}
 
 // A whole-number pair read as a range: both ends at least 0, the lower end first.
 std::array<int32_t, 2> Range(const json& j, std::string_view key, std::array<int32_t, 2> fallback) {
@@ -109,7 +77,7 @@ void RegisterCellTemplate(Scene& scene, const json& cfg) {
     platform::Image* icon = AddImage(iconRt, "sc_item_null", false);
     RectTransform* countRt = Rect(s, "count", &rt->transform(), {0.5f, 0}, V2(count, "position", {0, 50}),
                                   V2(count, "size", {260, 70}));
-    platform::Text* text = AddText(countRt, count, 50, "#7A3E00");
+    platform::Text* text = AddTextFrom(countRt, count, 50, "#7A3E00", true);
     text->wrap = false;
     auto* item = rt->gameObject().AddComponent<RewardItem>();
     item->icon = icon;
@@ -132,13 +100,14 @@ void RegisterPageTemplate(Scene& scene, const json& cfg) {
     AddImage(root, S(page, "background", "sc_page_bg"), true);
 
     const json title = Obj(page, "title");
-    AddText(Rect(s, "Title", &go.transform(), {0.5f, 1}, V2(title, "position", {0, -260}),
-                 V2(title, "size", {900, 120})),
-            title, 84, "#FFE27A");
+    AddTextFrom(Rect(s, "Title", &go.transform(), {0.5f, 1}, V2(title, "position", {0, -260}),
+                     V2(title, "size", {900, 120})),
+                title, 84, "#FFE27A", true);
     const json count = Obj(page, "count");
-    platform::Text* countTxt = AddText(Rect(s, "countTxt", &go.transform(), {0.5f, 1},
-                                            V2(count, "position", {0, -370}), V2(count, "size", {600, 80})),
-                                       count, 56, "#FFFFFF");
+    platform::Text* countTxt =
+        AddTextFrom(Rect(s, "countTxt", &go.transform(), {0.5f, 1}, V2(count, "position", {0, -370}),
+                         V2(count, "size", {600, 80})),
+                    count, 56, "#FFFFFF", true);
 
     const json back = Obj(page, "back");
     RectTransform* backRt = Rect(s, "btnBack", &go.transform(), {0, 1}, V2(back, "position", {100, -130}),
@@ -154,9 +123,9 @@ void RegisterPageTemplate(Scene& scene, const json& cfg) {
     const Vec2 area = V2(card, "areaSize", {880, 880});
     const Vec2 areaPos = V2(card, "areaPosition", {0, -50});
     const json cardTitle = Obj(card, "title");
-    AddText(Rect(s, "CardTitle", &frame->transform(), {0.5f, 1}, V2(cardTitle, "position", {0, -60}),
-                 V2(cardTitle, "size", {900, 90})),
-            cardTitle, 60, "#7A3E00");
+    AddTextFrom(Rect(s, "CardTitle", &frame->transform(), {0.5f, 1}, V2(cardTitle, "position", {0, -60}),
+                     V2(cardTitle, "size", {900, 90})),
+                cardTitle, 60, "#7A3E00", true);
 
     // The cells' parent sits at local zero of its own area, which is where a deal puts it back.
     RectTransform* cells = Rect(s, "Cells", &frame->transform(), {0.5f, 0.5f}, areaPos, area);
@@ -207,16 +176,16 @@ void RegisterPageTemplate(Scene& scene, const json& cfg) {
     const Vec2 adPos = V2(ad, "position", {0, 230});
     RectTransform* adRt = Rect(s, "btnAd", &go.transform(), {0.5f, 0}, adPos, V2(ad, "size", {680, 180}));
     AddImage(adRt, S(ad, "look", "sc_btn_ad"), true);
-    AddText(Stretch(s, "Text", &adRt->transform()), ad, 54, "#FFFFFF");
+    AddTextFrom(Stretch(s, "Text", &adRt->transform()), ad, 54, "#FFFFFF", true);
     auto* btnAd = adRt->gameObject().AddComponent<platform::Button>();
     RectTransform* freeRt = Rect(s, "btnFree", &go.transform(), {0.5f, 0}, adPos, V2(ad, "size", {680, 180}));
     AddImage(freeRt, S(ad, "look", "sc_btn_ad"), true);
     auto* btnFree = freeRt->gameObject().AddComponent<platform::Button>();
 
     const json tomorrow = Obj(page, "tomorrow");
-    platform::Text* txtTomorrow =
-        AddText(Rect(s, "txtTomorrow", &go.transform(), {0.5f, 0}, adPos, V2(tomorrow, "size", {900, 160})),
-                tomorrow, 50, "#FFE27A");
+    platform::Text* txtTomorrow = AddTextFrom(
+        Rect(s, "txtTomorrow", &go.transform(), {0.5f, 0}, adPos, V2(tomorrow, "size", {900, 160})), tomorrow,
+        50, "#FFE27A", true);
 
     const json spin = Obj(page, "spinner");
     RectTransform* spinRt = Rect(s, "loadingImage", &go.transform(), {0.5f, 0},
@@ -261,9 +230,9 @@ void BuildEntry(Scene& scene, MainGameUI* main, const json& cfg) {
   AddImage(rt, S(e, "look", "sc_entry"), true);
   auto* button = rt->gameObject().AddComponent<platform::Button>();
   const json num = Obj(e, "count");
-  platform::Text* count = AddText(Rect(scene, "txtScrapingNum", &rt->transform(), {0.5f, 0},
-                                       V2(num, "position", {0, -10}), V2(num, "size", {160, 50})),
-                                  num, 36, "#FFFFFF");
+  platform::Text* count = AddTextFrom(Rect(scene, "txtScrapingNum", &rt->transform(), {0.5f, 0},
+                                           V2(num, "position", {0, -10}), V2(num, "size", {160, 50})),
+                                      num, 36, "#FFFFFF", true);
   count->wrap = false;
   RectTransform* dot = Rect(scene, "redTip", &rt->transform(), {1, 1}, V2(e, "redTipPosition", {-14, -14}),
                             V2(e, "redTipSize", {36, 36}));
