@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/SceneBuild.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Scene.h"
@@ -23,13 +24,7 @@ using platform::Scene;
 using platform::TextAnchor;
 using platform::Transform;
 using platform::Vec2;
-
-RectTransform* Rect(Scene& s, const std::string& name, Transform* parent, Vec2 pos, Vec2 size) {
-  GameObject* go = s.CreateObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-  return rt;
-}
+using SceneBuild::CenterRect;
 
 platform::Text* Label(RectTransform* rt, const std::string& text, float size = 34) {
   auto* t = rt->gameObject().AddComponent<platform::Text>();
@@ -42,21 +37,21 @@ platform::Text* Label(RectTransform* rt, const std::string& text, float size = 3
 }
 
 platform::InputField* Field(Scene& s, Transform* parent, const std::string& name, float y) {
-  Label(Rect(s, name + "Label", parent, {-250, y}, {260, 80}), name);
-  RectTransform* box = Rect(s, name, parent, {120, y}, {420, 80});
+  Label(CenterRect(s, name + "Label", parent, {-250, y}, {260, 80}), name);
+  RectTransform* box = CenterRect(s, name, parent, {120, y}, {420, 80});
   auto* bg = box->gameObject().AddComponent<platform::Image>();
   bg->setSprite("white");
   bg->setColor({1, 1, 1, 0.15f});
   auto* field = box->gameObject().AddComponent<platform::InputField>();
-  field->setTextComponent(Label(Rect(s, "Text", &box->transform(), {0, 0}, {400, 80}), ""));
+  field->setTextComponent(Label(CenterRect(s, "Text", &box->transform(), {0, 0}, {400, 80}), ""));
   return field;
 }
 
 platform::Button* Btn(Scene& s, Transform* parent, const std::string& name, const std::string& label,
                       Vec2 pos) {
-  RectTransform* rt = Rect(s, name, parent, pos, {400, 90});
+  RectTransform* rt = CenterRect(s, name, parent, pos, {400, 90});
   rt->gameObject().AddComponent<platform::Image>()->setSprite("button");
-  Label(Rect(s, "Text", &rt->transform(), {0, 0}, {400, 90}), label, 30);
+  Label(CenterRect(s, "Text", &rt->transform(), {0, 0}, {400, 90}), label, 30);
   return rt->gameObject().AddComponent<platform::Button>();
 }
 
@@ -73,7 +68,7 @@ class DevPanelKey : public platform::Behaviour {
 }  // namespace
 
 DebbugUI* DevScene::BuildPanel(Scene& s, Transform* uiRoot) {
-  RectTransform* root = Rect(s, "DebbugUI", uiRoot, {0, 0}, {1000, 1300});
+  RectTransform* root = CenterRect(s, "DebbugUI", uiRoot, {0, 0}, {1000, 1300});
   auto* canvas = root->gameObject().AddComponent<platform::Canvas>();
   canvas->overrideSorting = true;
   canvas->sortingOrder = 300;

@@ -6,6 +6,7 @@
 #include "board/AUDIOTYPE.h"
 #include "board/EffAddNum.h"
 #include "board/M_AudioManager.h"
+#include "common/SceneBuild.h"
 #include "common/SceneValues.h"
 #include "framework/res/BuiltinAssets.h"
 #include "helpers/zell/Pool.h"
@@ -49,6 +50,7 @@ using platform::Scene;
 using platform::Transform;
 using platform::Vec2;
 
+using namespace SceneBuild;
 using namespace SceneValues;
 
 constexpr const char* kConfigPath = "scene/shell";
@@ -56,39 +58,6 @@ constexpr const char* kConfigPath = "scene/shell";
 json LoadConfig() { return SceneValues::Load(kConfigPath, "shell scene"); }
 
 // --- small builders of UI objects ---
-
-RectTransform* Rect(Scene& scene, const std::string& name, Transform* parent, Vec2 anchor, Vec2 pivot,
-                    Vec2 pos, Vec2 size) {
-  GameObject* go = scene.CreateObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetLayout(anchor, anchor, pivot, pos, size);
-  return rt;
-}
-
-RectTransform* Stretch(Scene& scene, const std::string& name, Transform* parent) {
-  GameObject* go = scene.CreateObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  return rt;
-}
-
-platform::Image* AddImage(RectTransform* rt, const std::string& look, bool raycast = false) {
-  auto* img = rt->gameObject().AddComponent<platform::Image>();
-  img->setSprite(look);
-  img->raycastTarget = raycast;
-  return img;
-}
-
-platform::Text* AddText(RectTransform* rt, float size, platform::Color color, platform::TextAnchor align) {
-  auto* text = rt->gameObject().AddComponent<platform::Text>();
-  text->setFontSize(size);
-  text->setColor(color);
-  text->alignment = align;
-  text->bold = true;
-  text->wrap = false;
-  text->raycastTarget = false;
-  return text;
-}
 
 // A canvas under the root that draws above the root's other children.
 RectTransform* Layer(Scene& scene, const std::string& name, Transform* parent, int sortingOrder) {
@@ -146,7 +115,7 @@ Counter BuildCounter(Scene& scene, Transform* parent, const json& all, const cha
   RectTransform* label = Stretch(scene, left ? "txtCoin" : "txtMoney", &rt->transform());
   label->setOffsetMin({iconSize.x + 16, 0});
   label->setOffsetMax({-16, 0});
-  AddText(label, fontSize, textColor, platform::TextAnchor::MiddleCenter);
+  AddText(label, fontSize, textColor);
 
   if (left) {
     RectTransform* cashOut = Rect(scene, "CashOut", &rt->transform(), {1, 0}, {1, 0.5f}, {-6, 0}, {150, 48});
@@ -162,8 +131,7 @@ Counter BuildCounter(Scene& scene, Transform* parent, const json& all, const cha
   RectTransform* tipText = Stretch(scene, "Text", &tip->transform());
   tipText->setOffsetMin({20, 0});
   tipText->setOffsetMax({-20, 0});
-  platform::Text* hint = AddText(tipText, F(tipCfg, "fontSize", 38), C(tipCfg, "textColor", "#3B2A00"),
-                                 platform::TextAnchor::MiddleCenter);
+  platform::Text* hint = AddText(tipText, F(tipCfg, "fontSize", 38), C(tipCfg, "textColor", "#3B2A00"));
   hint->wrap = true;
   tip->gameObject().SetActive(false);
   out.tip = &tip->transform();
@@ -183,10 +151,9 @@ LoadingUI* BuildLoading(Scene& scene, Transform* root, const json& cfg) {
            S(logo, "look", "loading_logo"));
 
   const json title = JsonRead::Object(cfg, "title");
-  platform::Text* titleText =
-      AddText(Rect(scene, "Title", &layer->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                   V2(title, "position", {0, -60}), V2(title, "size", {900, 120})),
-              F(title, "fontSize", 84), C(title, "textColor", "#FFE27A"), platform::TextAnchor::MiddleCenter);
+  platform::Text* titleText = AddText(Rect(scene, "Title", &layer->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                           V2(title, "position", {0, -60}), V2(title, "size", {900, 120})),
+                                      F(title, "fontSize", 84), C(title, "textColor", "#FFE27A"));
   titleText->setText(platform::Application::productName());
 
   const json bar = JsonRead::Object(cfg, "bar");
@@ -210,7 +177,7 @@ LoadingUI* BuildLoading(Scene& scene, Transform* root, const json& cfg) {
     const json t = JsonRead::Object(cfg, key);
     return AddText(
         Rect(scene, name, &layer->transform(), anchor, pivot, V2(t, "position", pos), V2(t, "size", size)),
-        F(t, "fontSize", 40), C(t, "textColor", "#FFFFFF"), align);
+        F(t, "fontSize", 40), C(t, "textColor", "#FFFFFF"), "", align);
   };
   platform::Text* percent = textAt("percent", "txt_value", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -340}, {400, 70},
                                    platform::TextAnchor::MiddleCenter);
@@ -243,7 +210,7 @@ void RegisterToastTemplate(Scene& scene, const std::string& name, const json& cf
     RectTransform* textRect = Stretch(s, "txtTip", &go.transform());
     textRect->setOffsetMin({30, 0});
     textRect->setOffsetMax({-30, 0});
-    platform::Text* text = AddText(textRect, fontSize, color, platform::TextAnchor::MiddleCenter);
+    platform::Text* text = AddText(textRect, fontSize, color);
     text->wrap = true;
     // An invisible hit area over the toast: a tap fades it out early.
     RectTransform* closeRect = Stretch(s, "btnClose", &go.transform());
@@ -261,8 +228,7 @@ void RegisterAddNumTemplate(Scene& scene, const std::string& name, const json& c
   const float fontSize = F(cfg, "fontSize", 46);
   scene.RegisterTemplate(name, [=](Scene& s, Transform* parent) {
     RectTransform* rt = Rect(s, "EffAddNum", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
-    platform::Text* text =
-        AddText(rt, fontSize, platform::Color::white(), platform::TextAnchor::MiddleCenter);
+    platform::Text* text = AddText(rt, fontSize, platform::Color::white());
     auto* node = rt->gameObject().AddComponent<Zell::Application::Element::EffAddNum>();
     node->txtNum = text;
     return &rt->gameObject();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "common/SceneBuild.h"
 #include "common/SceneValues.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -34,44 +35,10 @@ using platform::Scene;
 using platform::TextAnchor;
 using platform::Transform;
 using platform::Vec2;
+using namespace SceneBuild;
 using namespace SceneValues;
 
 json LoadConfig() { return SceneValues::Load("scene/support", "support scene"); }
-
-RectTransform* Rect(Scene& scene, const std::string& name, Transform* parent, Vec2 anchor, Vec2 pivot,
-                    Vec2 pos, Vec2 size) {
-  GameObject* go = scene.CreateObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetLayout(anchor, anchor, pivot, pos, size);
-  return rt;
-}
-
-RectTransform* Stretch(Scene& scene, const std::string& name, Transform* parent) {
-  GameObject* go = scene.CreateObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  return rt;
-}
-
-platform::Image* Img(RectTransform* rt, const std::string& look, bool raycast = false) {
-  auto* img = rt->gameObject().AddComponent<platform::Image>();
-  img->setSprite(look);
-  img->raycastTarget = raycast;
-  return img;
-}
-
-platform::Text* Txt(RectTransform* rt, const std::string& text, float size, const std::string& color,
-                    TextAnchor align, bool wrap = false) {
-  auto* t = rt->gameObject().AddComponent<platform::Text>();
-  t->setFontSize(size);
-  t->setColor(C(json::object({{"c", color}}), "c", color.c_str()));
-  t->alignment = align;
-  t->bold = true;
-  t->wrap = wrap;
-  t->raycastTarget = false;
-  t->setText(text);
-  return t;
-}
 
 // A full-screen page: a dimmed cover that takes every press, a panel and a title.
 struct Page {
@@ -84,21 +51,21 @@ Page MakePage(Scene& s, Transform* parent, const std::string& name, const json& 
   const json common = JsonRead::Object(all, "common");
   RectTransform* root = Stretch(s, name, parent);
   root->gameObject().AddComponent<platform::CanvasGroup>();
-  Img(root, S(common, "cover", "white"), true)->setColor({0, 0, 0, F(common, "coverAlpha", 0.6f)});
+  AddImage(root, S(common, "cover", "white"), true)->setColor({0, 0, 0, F(common, "coverAlpha", 0.6f)});
   RectTransform* panel = Rect(s, "Panel", &root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, panelSize);
-  Img(panel, S(common, "panelLook", "panel"), true);
-  Txt(Rect(s, "Title", &panel->transform(), {0.5f, 1}, {0.5f, 1}, {0, -40}, {panelSize.x - 200, 100}), title,
-      F(common, "titleSize", 64), S(common, "titleColor", "#FFE27A"), TextAnchor::MiddleCenter);
+  AddImage(panel, S(common, "panelLook", "panel"), true);
+  AddText(Rect(s, "Title", &panel->transform(), {0.5f, 1}, {0.5f, 1}, {0, -40}, {panelSize.x - 200, 100}),
+          F(common, "titleSize", 64), C(common, "titleColor", "#FFE27A"), title);
   return {&root->gameObject(), &panel->transform()};
 }
 
 platform::Button* MakeButton(Scene& s, Transform* parent, const std::string& name, const std::string& label,
                              Vec2 pos, Vec2 size, const std::string& look, float fontSize = 48) {
   RectTransform* rt = Rect(s, name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-  Img(rt, look, true);
+  AddImage(rt, look, true);
   auto* button = rt->gameObject().AddComponent<platform::Button>();
   if (!label.empty())
-    Txt(Stretch(s, "Text", &rt->transform()), label, fontSize, "#FFFFFF", TextAnchor::MiddleCenter);
+    AddText(Stretch(s, "Text", &rt->transform()), fontSize, platform::Color::FromHex("#FFFFFF"), label);
   return button;
 }
 
@@ -158,15 +125,15 @@ GameObject* BuildTextPage(Scene& s, Transform* parent, const json& all, const ch
   const Vec2 viewSize = V2(common, "viewSize", {860, 1360});
   RectTransform* view = Rect(s, "View", page.panel, {0.5f, 0}, {0.5f, 0}, {0, 40}, viewSize);
   view->gameObject().AddComponent<platform::RectMask2D>();
-  Img(view, S(common, "viewLook", "white"), true)->setColor({1, 1, 1, 0.06f});
+  AddImage(view, S(common, "viewLook", "white"), true)->setColor({1, 1, 1, 0.06f});
   std::string body;
   if (const json* lines = JsonRead::Find(cfg, "text"); lines && lines->is_array())
     for (const json& l : *lines)
       if (l.is_string()) body += l.get<std::string>() + "\n\n";
   const float width = viewSize.x - 40;
   RectTransform* content = Rect(s, "Content", &view->transform(), {0.5f, 1}, {0.5f, 1}, {0, 0}, {width, 100});
-  platform::Text* text = Txt(content, body, F(common, "fontSize", 36), S(common, "textColor", "#FFFFFF"),
-                             TextAnchor::UpperLeft, true);
+  platform::Text* text = AddText(content, F(common, "fontSize", 36), C(common, "textColor", "#FFFFFF"), body,
+                                 TextAnchor::UpperLeft, true);
   text->bold = false;
   content->setSizeDelta({width, std::max(viewSize.y, text->preferredHeight() + 40)});
   auto* scroll = view->gameObject().AddComponent<platform::ScrollRect>();
@@ -185,12 +152,13 @@ GameObject* BuildContact(Scene& s, Transform* parent, const json& all) {
   ui->btnClose = CloseButton(s, page.panel, all, size);
   ui->targetEmail = S(cfg, "targetEmail", "support@plonq.invalid");
   ui->defaultSubject = S(cfg, "defaultSubject", ui->defaultSubject.c_str());
-  platform::Text* hint = Txt(Rect(s, "Hint", page.panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {760, 160}),
-                             S(cfg, "hint", "Questions or problems? Write to us:"), 40, "#DDE6FF",
-                             TextAnchor::MiddleCenter, true);
+  platform::Text* hint =
+      AddText(Rect(s, "Hint", page.panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {760, 160}), 40,
+              platform::Color::FromHex("#DDE6FF"), S(cfg, "hint", "Questions or problems? Write to us:"),
+              TextAnchor::MiddleCenter, true);
   hint->bold = false;
-  ui->txtEmail = Txt(Rect(s, "txtEmail", page.panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {760, 80}),
-                     ui->targetEmail, 42, "#FFE27A", TextAnchor::MiddleCenter);
+  ui->txtEmail = AddText(Rect(s, "txtEmail", page.panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {760, 80}), 42,
+                         platform::Color::FromHex("#FFE27A"), ui->targetEmail);
   ui->btnOk = MakeButton(s, page.panel, "btnOk", S(cfg, "ok", "Send mail"), {0, -200}, {520, 150},
                          S(cfg, "buttonLook", "button_green"));
   return page.go;
@@ -199,15 +167,17 @@ GameObject* BuildContact(Scene& s, Transform* parent, const json& all) {
 GameObject* BuildRating(Scene& s, Transform* parent, const json& all) {
   const json cfg = JsonRead::Object(all, "rating");
   RectTransform* root = Stretch(s, "UIGrade", parent);
-  Img(root, "white", true)->setColor({0, 0, 0, F(cfg, "coverAlpha", 0.6f)});
+  AddImage(root, "white", true)->setColor({0, 0, 0, F(cfg, "coverAlpha", 0.6f)});
   const Vec2 size = V2(cfg, "panelSize", {880, 760});
   RectTransform* panel = Rect(s, "Panrt", &root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
-  Img(panel, S(cfg, "panelLook", "panel"), true);
-  Txt(Rect(s, "Title", &panel->transform(), {0.5f, 1}, {0.5f, 1}, {0, -50}, {700, 100}),
-      S(cfg, "title", "Enjoying the game?"), F(cfg, "titleSize", 50), "#FFE27A", TextAnchor::MiddleCenter);
+  AddImage(panel, S(cfg, "panelLook", "panel"), true);
+  AddText(Rect(s, "Title", &panel->transform(), {0.5f, 1}, {0.5f, 1}, {0, -50}, {700, 100}),
+          F(cfg, "titleSize", 50), platform::Color::FromHex("#FFE27A"),
+          S(cfg, "title", "Enjoying the game?"));
   platform::Text* ask =
-      Txt(Rect(s, "Ask", &panel->transform(), {0.5f, 1}, {0.5f, 1}, {0, -170}, {760, 120}),
-          S(cfg, "ask", "Tap a star to rate us!"), 40, "#DDE6FF", TextAnchor::MiddleCenter, true);
+      AddText(Rect(s, "Ask", &panel->transform(), {0.5f, 1}, {0.5f, 1}, {0, -170}, {760, 120}), 40,
+              platform::Color::FromHex("#DDE6FF"), S(cfg, "ask", "Tap a star to rate us!"),
+              TextAnchor::MiddleCenter, true);
   ask->bold = false;
   auto* dialog = root->gameObject().AddComponent<Appraise::Appraise>();
   dialog->Panrt = &panel->transform();
@@ -218,10 +188,10 @@ GameObject* BuildRating(Scene& s, Transform* parent, const json& all) {
   for (int i = 0; i < stars; ++i) {
     RectTransform* star = Rect(s, "Star" + std::to_string(i), &panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
                                {left + static_cast<float>(i) * (starSize.x + gap), 20}, starSize);
-    Img(star, S(cfg, "starOff", "star_off"), true);
+    AddImage(star, S(cfg, "starOff", "star_off"), true);
     star->gameObject().AddComponent<platform::Button>();
     RectTransform* lit = Stretch(s, "Lit", &star->transform());
-    Img(lit, S(cfg, "starOn", "star_on"));
+    AddImage(lit, S(cfg, "starOn", "star_on"));
     lit->gameObject().SetActive(false);
     auto* item = star->gameObject().AddComponent<Appraise::XingItem>();
     item->index = i;
@@ -265,7 +235,7 @@ RewardListUI* SupportScene::BuildRewardList(Scene& scene, Transform* parent) {
   const Vec2 viewSize = V2(cfg, "viewSize", {880, 1280});
   RectTransform* view = Rect(scene, "View", page.panel, {0.5f, 0}, {0.5f, 0}, {0, 40}, viewSize);
   view->gameObject().AddComponent<platform::RectMask2D>();
-  Img(view, "white", true)->setColor({1, 1, 1, 0.05f});
+  AddImage(view, "white", true)->setColor({1, 1, 1, 0.05f});
   const int rows = std::clamp(I(cfg, "rows", 10), 0, 50);
   const float rowH = F(cfg, "rowHeight", 130);
   RectTransform* content = Rect(scene, "Content", &view->transform(), {0.5f, 1}, {0.5f, 1}, {0, 0},
@@ -273,15 +243,17 @@ RewardListUI* SupportScene::BuildRewardList(Scene& scene, Transform* parent) {
   for (int i = 0; i < rows; ++i) {
     RectTransform* row = Rect(scene, "ReeardItem" + std::to_string(i), &content->transform(), {0.5f, 1},
                               {0.5f, 1}, {0, -rowH * static_cast<float>(i)}, {viewSize.x - 20, rowH - 10});
-    Img(row, S(cfg, "rowLook", "tixian_tile_bg"));
+    AddImage(row, S(cfg, "rowLook", "tixian_tile_bg"));
     auto* item = row->gameObject().AddComponent<ReeardItem>();
     RectTransform* icon =
         Rect(scene, "Icon_img", &row->transform(), {0, 0.5f}, {0.5f, 0.5f}, {70, 0}, {90, 90});
-    item->Icon_img = Img(icon, "white");
-    item->Tip_txt = Txt(Rect(scene, "Tip_txt", &row->transform(), {0, 0.5f}, {0, 0.5f}, {140, 0}, {460, 90}),
-                        "", 40, "#FFFFFF", TextAnchor::MiddleLeft);
-    item->Pro_txt = Txt(Rect(scene, "Pro_txt", &row->transform(), {1, 0.5f}, {1, 0.5f}, {-30, 0}, {220, 90}),
-                        "", 40, "#FFE27A", TextAnchor::MiddleRight);
+    item->Icon_img = AddImage(icon, "white");
+    item->Tip_txt =
+        AddText(Rect(scene, "Tip_txt", &row->transform(), {0, 0.5f}, {0, 0.5f}, {140, 0}, {460, 90}), 40,
+                platform::Color::FromHex("#FFFFFF"), "", TextAnchor::MiddleLeft);
+    item->Pro_txt =
+        AddText(Rect(scene, "Pro_txt", &row->transform(), {1, 0.5f}, {1, 0.5f}, {-30, 0}, {220, 90}), 40,
+                platform::Color::FromHex("#FFE27A"), "", TextAnchor::MiddleRight);
     ui->ReeardItemlist.emplace_back(item);
   }
   auto* scroll = view->gameObject().AddComponent<platform::ScrollRect>();

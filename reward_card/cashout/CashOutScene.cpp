@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "common/SceneBuild.h"
 #include "common/SceneValues.h"
 #include "helpers/zell/Node.h"
 #include "minigames/fruits/FruitVolumeItem.h"
@@ -36,6 +37,7 @@ using platform::Scene;
 using platform::TextAnchor;
 using platform::Transform;
 using platform::Vec2;
+using namespace SceneBuild;
 using namespace SceneValues;
 
 constexpr const char* kConfigPath = "scene/cashout";
@@ -44,46 +46,22 @@ json LoadConfig() { return SceneValues::Load(kConfigPath, "cash-out scene"); }
 
 // --- small builders, in the 1080x1920 units of the hub's canvas ---
 
-RectTransform* Rect(Scene& s, const std::string& name, Transform* parent, Vec2 anchor, Vec2 pivot, Vec2 pos,
-                    Vec2 size) {
-  GameObject* go = s.CreateObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetLayout(anchor, anchor, pivot, pos, size);
-  return rt;
-}
-
-RectTransform* Stretch(Scene& s, const std::string& name, Transform* parent) {
-  GameObject* go = s.CreateObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  return rt;
-}
-
-platform::Image* Img(RectTransform* rt, const std::string& look, bool raycast = false) {
-  auto* img = rt->gameObject().AddComponent<platform::Image>();
-  img->setSprite(look);
-  img->raycastTarget = raycast;
-  return img;
-}
-
 platform::Image* Fill(RectTransform* rt, const std::string& look) {
-  platform::Image* img = Img(rt, look);
+  platform::Image* img = AddImage(rt, look);
   img->type = platform::Image::Type::Filled;
   img->fillMethod = platform::FillMethod::Horizontal;
   img->setFillAmount(0);
   return img;
 }
 
-// A text: font size and colour from the value `j`, its text from j.text when given.
+// A text: font size and colour from the value `j`, its text from j.text when given, bold unless j.bold
+// says not.
 platform::Text* Txt(RectTransform* rt, const json& j, float size, const char* color, TextAnchor align,
                     const char* text = "") {
-  auto* t = rt->gameObject().AddComponent<platform::Text>();
-  t->setFontSize(F(j, "fontSize", size));
-  t->setColor(C(j, "textColor", color));
-  t->alignment = align;
+  const float fontSize = F(j, "fontSize", size);
+  const platform::Color textColor = C(j, "textColor", color);
+  platform::Text* t = AddText(rt, fontSize, textColor, "", align);
   t->bold = platform::JsonRead::Bool(j, "bold", true);
-  t->wrap = false;
-  t->raycastTarget = false;
   t->setText(S(j, "text", text));
   return t;
 }
@@ -92,7 +70,7 @@ platform::Button* Btn(Scene& s, const std::string& name, Transform* parent, cons
                       Vec2 pos, Vec2 size, const char* look, const char* label) {
   RectTransform* rt =
       Rect(s, name, parent, anchor, {0.5f, 0.5f}, V2(j, "position", pos), V2(j, "size", size));
-  Img(rt, S(j, "look", look), true);
+  AddImage(rt, S(j, "look", look), true);
   if (label && *label) {
     RectTransform* text = Stretch(s, "Text", &rt->transform());
     Txt(text, Obj(j, "label"), 40, "#FFFFFF", TextAnchor::MiddleCenter, label);
@@ -105,7 +83,7 @@ platform::Image* Bar(Scene& s, const std::string& name, Transform* parent, const
                      Vec2 size) {
   RectTransform* back =
       Rect(s, name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, V2(j, "position", pos), V2(j, "size", size));
-  Img(back, S(j, "back", "tixian_bar_bg"));
+  AddImage(back, S(j, "back", "tixian_bar_bg"));
   RectTransform* fill = Stretch(s, "Fill", &back->transform());
   fill->setOffsetMin({4, 4});
   fill->setOffsetMax({-4, -4});
@@ -118,7 +96,7 @@ platform::Image* AtlasIcon(Scene& s, const std::string& name, Transform* parent,
   RectTransform* holder = Rect(s, name + "Holder", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {10, 10});
   holder->transform().setLocalScale({scale, scale, 1});
   RectTransform* icon = Rect(s, name, &holder->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
-  return Img(icon, "");
+  return AddImage(icon, "");
 }
 
 // --- the page's parts ---
@@ -129,17 +107,17 @@ PaypalItem* BuildTile(Scene& s, Transform* content, const json& cfg, int i) {
   const float column = F(cfg, "columnWidth", 340);
   const Vec2 pos{(static_cast<float>(i % 3) - 1) * column, -line * static_cast<float>(i / 3) - line * 0.5f};
   RectTransform* rt = Rect(s, "PaypalItem" + std::to_string(i), content, {0.5f, 1}, {0.5f, 0.5f}, pos, size);
-  Img(rt, S(cfg, "look", "tixian_tile_bg"), true);
+  AddImage(rt, S(cfg, "look", "tixian_tile_bg"), true);
   GameObject& go = rt->gameObject();
   go.AddComponent<platform::Button>();
   auto* tile = go.AddComponent<PaypalItem>();
   tile->Icon_img = AtlasIcon(s, "Icon_img", &go.transform(), {0, 0}, 1);
   RectTransform* marker = Stretch(s, "Tip_tr", &go.transform());
-  Img(marker, S(cfg, "selectedLook", "tixian_tile_selected"));
+  AddImage(marker, S(cfg, "selectedLook", "tixian_tile_selected"));
   tile->Tip_tr = &marker->gameObject();
   RectTransform* badge =
       Rect(s, "Image_img", &go.transform(), {1, 1}, {0.5f, 0.5f}, {-18, -18}, V2(cfg, "badgeSize", {48, 48}));
-  Img(badge, S(cfg, "badgeLook", "tixian_tile_badge"));
+  AddImage(badge, S(cfg, "badgeLook", "tixian_tile_badge"));
   tile->Image_img = &badge->gameObject();
   badge->gameObject().SetActive(false);
   marker->gameObject().SetActive(false);
@@ -151,7 +129,7 @@ Item* BuildProgressItem(Scene& s, Transform* content, const json& cfg, const cha
                         const char* title) {
   const Vec2 size = V2(cfg, "size", {490, 250});
   RectTransform* rt = Rect(s, name, content, {0.5f, 1}, {0.5f, 1}, pos, size);
-  Img(rt, S(cfg, "look", "tixian_item_bg"));
+  AddImage(rt, S(cfg, "look", "tixian_item_bg"));
   GameObject& go = rt->gameObject();
   Transform* t = &go.transform();
   const float w = size.x, h = size.y;
@@ -177,7 +155,7 @@ CardItem* BuildCard(Scene& s, Transform* content, const json& cfg, CardType type
   const Vec2 size = V2(cfg, "size", {490, 150});
   RectTransform* rt =
       Rect(s, first ? "CardItemSephora" : "CardItemAmazon", content, {0.5f, 1}, {0.5f, 1}, pos, size);
-  Img(rt, S(c, "look", first ? "tixian_card_first" : "tixian_card_second"));
+  AddImage(rt, S(c, "look", first ? "tixian_card_first" : "tixian_card_second"));
   GameObject& go = rt->gameObject();
   Transform* t = &go.transform();
   auto* card = go.AddComponent<CardItem>();
@@ -196,7 +174,7 @@ MoneyTiXianItem* BuildRow(Scene& s, Transform* content, const json& cfg, int i, 
   const float w = size.x, h = size.y;
   RectTransform* rt =
       Rect(s, "MoneyTiXianItem" + std::to_string(i), content, {0.5f, 1}, {0.5f, 1}, {0, y}, size);
-  Img(rt, S(cfg, "look", "tixian_row_bg"));
+  AddImage(rt, S(cfg, "look", "tixian_row_bg"));
   GameObject& go = rt->gameObject();
   Transform* t = &go.transform();
   auto* row = go.AddComponent<MoneyTiXianItem>();
@@ -206,7 +184,7 @@ MoneyTiXianItem* BuildRow(Scene& s, Transform* content, const json& cfg, int i, 
   row->money_txt = Txt(Rect(s, "money_txt", t, {0, 1}, {0, 1}, {170, -14}, {320, 80}), Obj(cfg, "amount"), 62,
                        "#FFE27A", TextAnchor::MiddleLeft);
   RectTransform* tip = Rect(s, "tip_tr", t, {0, 1}, {0.5f, 0.5f}, {28, -28}, V2(cfg, "tipSize", {48, 48}));
-  Img(tip, S(cfg, "tipLook", "tixian_tip_marker"));
+  AddImage(tip, S(cfg, "tipLook", "tixian_tip_marker"));
   row->tip_tr = &tip->gameObject();
 
   // The stage groups share the row's right part.
@@ -250,14 +228,14 @@ MoneyTiXianItem* BuildRow(Scene& s, Transform* content, const json& cfg, int i, 
 
 UITixianOut* BuildAccountPanel(Scene& s, Transform* page, const json& cfg) {
   RectTransform* root = Stretch(s, "NodeTixianOut", page);
-  Img(root, S(cfg, "dim", "tixian_dim"), true);  // takes the presses meant for the page below
+  AddImage(root, S(cfg, "dim", "tixian_dim"), true);  // takes the presses meant for the page below
   GameObject& go = root->gameObject();
   auto* panel = go.AddComponent<UITixianOut>();
   panel->shortAccountTip = S(cfg, "shortAccountTip", "Please input correct account.");
 
   const Vec2 size = V2(cfg, "size", {920, 1080});
   RectTransform* box = Rect(s, "Panel", &go.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
-  Img(box, S(cfg, "look", "tixian_panel"), true);
+  AddImage(box, S(cfg, "look", "tixian_panel"), true);
   Transform* b = &box->transform();
   const float top = size.y * 0.5f;
   Txt(Rect(s, "Title", b, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, top - 80}, {700, 90}), Obj(cfg, "title"), 56,
@@ -274,7 +252,7 @@ UITixianOut* BuildAccountPanel(Scene& s, Transform* page, const json& cfg) {
       Obj(cfg, "accountLabel"), 32, "#FFFFFF", TextAnchor::MiddleLeft, "Your payout account");
 
   RectTransform* field = Rect(s, "EmlInput", b, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, top - 600}, {760, 100});
-  Img(field, S(cfg, "inputLook", "tixian_input"), true);
+  AddImage(field, S(cfg, "inputLook", "tixian_input"), true);
   auto* input = field->gameObject().AddComponent<platform::InputField>();
   input->contentType = platform::InputField::ContentType::Standard;
   input->characterLimit = I(cfg, "characterLimit", 64);
@@ -300,7 +278,7 @@ UITixianOut* BuildAccountPanel(Scene& s, Transform* page, const json& cfg) {
                            "tixian_btn_redeem", S(cfg, "cashOutText", "Cash out").c_str());
 
   RectTransform* notice = Stretch(s, "TixianNotice_tr", b);
-  Img(notice, S(cfg, "noticeLook", "tixian_notice_bg"), true);
+  AddImage(notice, S(cfg, "noticeLook", "tixian_notice_bg"), true);
   const json n = Obj(cfg, "notice");
   platform::Text* noticeText =
       Txt(Rect(s, "Text", &notice->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {760, 420}), n, 40,
@@ -312,7 +290,7 @@ UITixianOut* BuildAccountPanel(Scene& s, Transform* page, const json& cfg) {
                       "tixian_btn_redeem", S(cfg, "okText", "OK").c_str());
   RectTransform* spin = Rect(s, "nodeLoading", &notice->transform(), {0.5f, 1}, {0.5f, 0.5f}, {0, -120},
                              V2(cfg, "spinnerSize", {110, 110}));
-  Img(spin, S(cfg, "spinnerLook", "tixian_spinner"));
+  AddImage(spin, S(cfg, "spinnerLook", "tixian_spinner"));
   panel->nodeLoading = spin->gameObject().AddComponent<Zell::Node>();
   panel->TixianNotice_tr = &notice->gameObject();
   notice->gameObject().SetActive(false);
@@ -329,7 +307,7 @@ GameObject* BuildPage(Scene& s, Transform* parent, const json& cfg) {
   canvas->overrideSorting = true;
   canvas->sortingOrder = I(cfg, "sortingOrder", 60);
   go.AddComponent<platform::CanvasGroup>();
-  Img(root, S(cfg, "background", "tixian_bg"), true);
+  AddImage(root, S(cfg, "background", "tixian_bg"), true);
   Transform* t = &go.transform();
 
   const json header = Obj(cfg, "header");
@@ -353,7 +331,7 @@ GameObject* BuildPage(Scene& s, Transform* parent, const json& cfg) {
       Rect(s, "TilesView", t, {0.5f, 1}, {0.5f, 1}, V2(tiles, "viewPosition", {0, -240}),
            V2(tiles, "viewSize", {1040, 2 * line}));
   tileView->gameObject().AddComponent<platform::RectMask2D>();
-  Img(tileView, S(tiles, "viewLook", "tixian_view_bg"), true);
+  AddImage(tileView, S(tiles, "viewLook", "tixian_view_bg"), true);
   RectTransform* content =
       Rect(s, "Content", &tileView->transform(), {0.5f, 1}, {0.5f, 1}, {0, 0},
            {1040, line * static_cast<float>((NewTiXianManager::PayTypeEn.size() + 2) / 3)});
@@ -371,7 +349,7 @@ GameObject* BuildPage(Scene& s, Transform* parent, const json& cfg) {
   RectTransform* view = Rect(s, "LadderView", t, {0.5f, 1}, {0.5f, 1}, V2(ladder, "viewPosition", {0, -570}),
                              V2(ladder, "viewSize", {1040, 1340}));
   view->gameObject().AddComponent<platform::RectMask2D>();
-  Img(view, S(ladder, "viewLook", "tixian_clear"), true);  // takes the drags that scroll the ladder
+  AddImage(view, S(ladder, "viewLook", "tixian_clear"), true);  // takes the drags that scroll the ladder
   const json items = Obj(cfg, "progressItems");
   const json cards = Obj(cfg, "cards");
   const json rows = Obj(cfg, "rows");
@@ -402,7 +380,7 @@ GameObject* BuildPage(Scene& s, Transform* parent, const json& cfg) {
   {
     const json fruitCfg = Obj(items, "fruit");
     RectTransform* sp = Stretch(s, "first_sp", &page->FruitVolumeItem->transform());
-    Img(sp, S(fruitCfg, "highlight", "fruit_row_highlight"));
+    AddImage(sp, S(fruitCfg, "highlight", "fruit_row_highlight"));
     page->FruitVolumeItem->first_sp = &sp->gameObject();
     sp->gameObject().SetActive(false);
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/UICurrencyCollect.h"
+#include "common/SceneBuild.h"
 #include "common/SceneValues.h"
 #include "platform/engine/Context.h"
 #include "platform/engine/GameObject.h"
@@ -47,53 +48,24 @@ using platform::Scene;
 using platform::TextAnchor;
 using platform::Transform;
 using platform::Vec2;
+using namespace Plonq::SceneBuild;
 using namespace Plonq::SceneValues;
 
 constexpr const char* kConfigPath = "scene/reward_sdk";
 
 // --- small builders of UI objects ---
 
-RectTransform* Rect(Scene& s, const std::string& name, Transform* parent, Vec2 pos, Vec2 size,
-                    Vec2 anchor = {0.5f, 0.5f}, Vec2 pivot = {0.5f, 0.5f}) {
-  GameObject* go = s.CreateObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetLayout(anchor, anchor, pivot, pos, size);
-  return rt;
-}
-
-RectTransform* Stretch(Scene& s, const std::string& name, Transform* parent, float inset = 0) {
-  GameObject* go = s.CreateObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * inset, -2 * inset});
-  return rt;
-}
-
-platform::Image* Img(RectTransform* rt, const std::string& look, Color color = Color::white(),
-                     bool raycast = false) {
-  auto* img = rt->gameObject().AddComponent<platform::Image>();
-  img->setSprite(look);
+platform::Image* TintedImage(RectTransform* rt, const std::string& look, Color color, bool raycast = false) {
+  platform::Image* img = AddImage(rt, look, raycast);
   img->setColor(color);
-  img->raycastTarget = raycast;
   return img;
-}
-
-platform::Text* Txt(RectTransform* rt, float size, Color color, const std::string& text = "",
-                    TextAnchor align = TextAnchor::MiddleCenter, bool wrap = true) {
-  auto* t = rt->gameObject().AddComponent<platform::Text>();
-  t->setFontSize(size);
-  t->setColor(color);
-  t->alignment = align;
-  t->bold = true;
-  t->wrap = wrap;
-  t->raycastTarget = false;
-  t->setText(text);
-  return t;
 }
 
 // A text of its own rect under `parent`.
 platform::Text* Label(Scene& s, const std::string& name, Transform* parent, Vec2 pos, Vec2 size,
                       float fontSize, Color color, const std::string& text = "") {
-  return Txt(Rect(s, name, parent, pos, size), fontSize, color, text);
+  return AddText(CenterRect(s, name, parent, pos, size), fontSize, color, text, TextAnchor::MiddleCenter,
+                 true);
 }
 
 struct Btn {
@@ -104,27 +76,27 @@ struct Btn {
 Btn MakeButton(Scene& s, const std::string& name, Transform* parent, Vec2 pos, Vec2 size,
                const std::string& look, const std::string& text, float fontSize,
                Color textColor = Color::white()) {
-  RectTransform* rt = Rect(s, name, parent, pos, size);
-  Img(rt, look, Color::white(), true);
+  RectTransform* rt = CenterRect(s, name, parent, pos, size);
+  AddImage(rt, look, true);
   Btn b;
   b.button = rt->gameObject().AddComponent<platform::Button>();
   RectTransform* lr = Stretch(s, "Text", &rt->transform(), 8);
-  b.label = Txt(lr, fontSize, textColor, text);
+  b.label = AddText(lr, fontSize, textColor, text, TextAnchor::MiddleCenter, true);
   return b;
 }
 
 platform::InputField* MakeInput(Scene& s, const std::string& name, Transform* parent, Vec2 pos, Vec2 size,
                                 const json& cfg, const std::string& placeholder) {
-  RectTransform* rt = Rect(s, name, parent, pos, size);
-  Img(rt, "white", C(cfg, "inputColor", "#FFFFFF"), true);
+  RectTransform* rt = CenterRect(s, name, parent, pos, size);
+  TintedImage(rt, "white", C(cfg, "inputColor", "#FFFFFF"), true);
   auto* field = rt->gameObject().AddComponent<platform::InputField>();
   RectTransform* textRect = Stretch(s, "Text", &rt->transform(), 16);
-  platform::Text* text = Txt(textRect, F(cfg, "inputFontSize", 40), C(cfg, "inputTextColor", "#222222"), "",
-                             TextAnchor::MiddleLeft, false);
+  platform::Text* text = AddText(textRect, F(cfg, "inputFontSize", 40), C(cfg, "inputTextColor", "#222222"),
+                                 "", TextAnchor::MiddleLeft, false);
   text->bold = false;
   RectTransform* phRect = Stretch(s, "Placeholder", &rt->transform(), 16);
-  platform::Text* ph = Txt(phRect, F(cfg, "inputFontSize", 40), C(cfg, "placeholderColor", "#9A9AA8"),
-                           placeholder, TextAnchor::MiddleLeft, false);
+  platform::Text* ph = AddText(phRect, F(cfg, "inputFontSize", 40), C(cfg, "placeholderColor", "#9A9AA8"),
+                               placeholder, TextAnchor::MiddleLeft, false);
   ph->bold = false;
   field->setTextComponent(text);
   field->setPlaceholder(ph);
@@ -134,8 +106,8 @@ platform::InputField* MakeInput(Scene& s, const std::string& name, Transform* pa
 // A modal page: a panel in the middle of the dialog.
 RectTransform* Page(Scene& s, const std::string& name, Transform* parent, const json& cfg,
                     Vec2 fallbackSize) {
-  RectTransform* rt = Rect(s, name, parent, {0, 0}, V2(cfg, "size", fallbackSize));
-  Img(rt, S(cfg, "look", "panel"), C(cfg, "color", "#FFFFFF"), true);
+  RectTransform* rt = CenterRect(s, name, parent, {0, 0}, V2(cfg, "size", fallbackSize));
+  TintedImage(rt, S(cfg, "look", "panel"), C(cfg, "color", "#FFFFFF"), true);
   return rt;
 }
 
@@ -149,16 +121,16 @@ GiftCardUI* BuildCardPanel(Scene& s, Transform* dialog, const json& all, bool ch
   Transform* p = &page->transform();
   auto* ui = page->gameObject().AddComponent<GiftCardUI>();
 
-  ui->maskObj =
-      &Img(Rect(s, "maskObj", p, {0, 120}, {760, 300}), "circle_white", C(cfg, "glowColor", "#FFE27A66"))
-           ->gameObject();
+  ui->maskObj = &TintedImage(CenterRect(s, "maskObj", p, {0, 120}, {760, 300}), "circle_white",
+                             C(cfg, "glowColor", "#FFE27A66"))
+                     ->gameObject();
   auto title = [&](const char* name, const char* key, const char* fallbackText, const char* colorKey,
                    const char* fallbackColor) {
     RectTransform* rt =
-        Rect(s, name, p, V2(cfg, "titleImagePos", {0, 560}), V2(cfg, "titleImageSize", {640, 150}));
-    Img(rt, "circle_white", C(cfg, colorKey, fallbackColor));
-    Txt(Stretch(s, "Text", &rt->transform(), 10), F(cfg, "titleImageFontSize", 60), Color::white(),
-        S(texts, key, fallbackText));
+        CenterRect(s, name, p, V2(cfg, "titleImagePos", {0, 560}), V2(cfg, "titleImageSize", {640, 150}));
+    TintedImage(rt, "circle_white", C(cfg, colorKey, fallbackColor));
+    AddText(Stretch(s, "Text", &rt->transform(), 10), F(cfg, "titleImageFontSize", 60), Color::white(),
+            S(texts, key, fallbackText), TextAnchor::MiddleCenter, true);
     return &rt->gameObject();
   };
   ui->imgTitle_Cash = title("imgTitle_Cash", "titleCash", "CASH", "cashColor", "#16A34A");
@@ -186,13 +158,14 @@ GiftCardUI* BuildCardPanel(Scene& s, Transform* dialog, const json& all, bool ch
             ink, S(texts, "reachLimit", "Come back tomorrow for more cash cards."));
   limit->gameObject().SetActive(false);
 
-  RectTransform* money = Rect(s, "moneyObj", p, {0, -60}, {700, 120});
-  Img(money, "counter_bg");
+  RectTransform* money = CenterRect(s, "moneyObj", p, {0, -60}, {700, 120});
+  AddImage(money, "counter_bg");
   ui->moneyObj = &money->gameObject();
-  RectTransform* icon = Rect(s, "Icon", &money->transform(), {60, 0}, {96, 96}, {0, 0.5f});
-  platform::Image* iconImg = Img(icon, "icon_money");
-  ui->txtTotalMoney = Txt(Rect(s, "txtTotalMoney", &money->transform(), {50, 0}, {520, 110}),
-                          F(cfg, "totalFontSize", 58), Color::white());
+  RectTransform* icon = Rect(s, "Icon", &money->transform(), {0, 0.5f}, {60, 0}, {96, 96});
+  platform::Image* iconImg = AddImage(icon, "icon_money");
+  ui->txtTotalMoney =
+      AddText(CenterRect(s, "txtTotalMoney", &money->transform(), {50, 0}, {520, 110}),
+              F(cfg, "totalFontSize", 58), Color::white(), "", TextAnchor::MiddleCenter, true);
   ui->labelCashOut = &Label(s, "labelCashOut", p, {0, -170}, {820, 70}, F(cfg, "smallFontSize", 36), ink,
                             S(texts, "labelCashOut", "Cash out when you reach $100.00"))
                           ->gameObject();
@@ -208,10 +181,11 @@ GiftCardUI* BuildCardPanel(Scene& s, Transform* dialog, const json& all, bool ch
                                       S(texts, "winners", "Winners"), F(cfg, "smallFontSize", 36) + 8)
                                .button;
 
-  RectTransform* tip = Rect(s, "Tip", p, {0, -170}, {860, 170});
-  Img(tip, "hint_bubble");
+  RectTransform* tip = CenterRect(s, "Tip", p, {0, -170}, {860, 170});
+  AddImage(tip, "hint_bubble");
   ui->Tip = &tip->gameObject();
-  ui->Tiptext = Txt(Stretch(s, "Tiptext", &tip->transform(), 20), F(cfg, "smallFontSize", 36), ink);
+  ui->Tiptext = AddText(Stretch(s, "Tiptext", &tip->transform(), 20), F(cfg, "smallFontSize", 36), ink, "",
+                        TextAnchor::MiddleCenter, true);
   tip->gameObject().SetActive(false);
   ui->imgBtn_GetMoney = S(cfg, "getMoneyLook", "button_green");
   ui->imgBtn_CashOut = S(cfg, "cashOutLook", "button");
@@ -240,10 +214,11 @@ SubmitUI* BuildSubmit(Scene& s, Transform* dialog, const json& all, const json& 
       MakeButton(s, "btnSubmit", p, {0, -330}, {520, 140}, "button_green", S(texts, "submit", "Submit"), 56)
           .button;
   ui->BtnBack = MakeButton(s, "BtnBack", p, {400, 440}, {100, 100}, "button_red", "X", 54).button;
-  RectTransform* tip = Rect(s, "Tip", p, {0, -170}, {820, 130});
-  Img(tip, "hint_bubble");
+  RectTransform* tip = CenterRect(s, "Tip", p, {0, -170}, {820, 130});
+  AddImage(tip, "hint_bubble");
   ui->Tip = &tip->gameObject();
-  ui->Tiptext = Txt(Stretch(s, "Tiptext", &tip->transform(), 16), 38, C(cfg, "tipColor", "#B91C1C"));
+  ui->Tiptext = AddText(Stretch(s, "Tiptext", &tip->transform(), 16), 38, C(cfg, "tipColor", "#B91C1C"), "",
+                        TextAnchor::MiddleCenter, true);
   tip->gameObject().SetActive(false);
   return ui;
 }
@@ -313,26 +288,26 @@ Plonq::RankingListUI* BuildRanking(Scene& s, Transform* dialog, const json& all,
         S(texts, "winnersTitle", "WINNERS"));
   ui->btn_close = MakeButton(s, "btn_close", p, {420, 680}, {100, 100}, "button_red", "X", 54).button;
 
-  RectTransform* top = Rect(s, "topThree", p, {0, 470}, {900, 260});
+  RectTransform* top = CenterRect(s, "topThree", p, {0, 470}, {900, 260});
   ui->topThree = &top->gameObject();
   const char* looks[] = {"circle_white", "circle_white", "circle_white"};
   const char* colors[] = {"#F59E0B", "#9CA3AF", "#B45309"};
   const float xs[] = {0, -300, 300};
   for (int i = 0; i < 3; ++i) {
     RectTransform* slot =
-        Rect(s, std::to_string(i + 1), &top->transform(), {xs[i], i == 0 ? 30.f : -10.f}, {280, 200});
-    Img(slot, looks[i], Color::FromHex(colors[i]));
+        CenterRect(s, std::to_string(i + 1), &top->transform(), {xs[i], i == 0 ? 30.f : -10.f}, {280, 200});
+    TintedImage(slot, looks[i], Color::FromHex(colors[i]));
     // The name is the slot's first text.
     Label(s, "Name", &slot->transform(), {0, -30}, {270, 70}, 38, Color::white(), "-");
     Label(s, "Rank", &slot->transform(), {0, 50}, {260, 70}, 48, Color::white(), "#" + std::to_string(i + 1));
   }
 
-  RectTransform* view = Rect(s, "Scroll View", p, {0, -90}, {880, 760});
-  Img(view, "white", C(cfg, "listColor", "#F3F4F6"), true);
+  RectTransform* view = CenterRect(s, "Scroll View", p, {0, -90}, {880, 760});
+  TintedImage(view, "white", C(cfg, "listColor", "#F3F4F6"), true);
   view->gameObject().AddComponent<platform::RectMask2D>();
   auto* scroll = view->gameObject().AddComponent<platform::ScrollRect>();
   scroll->horizontal = false;
-  RectTransform* content = Rect(s, "Content", &view->transform(), {0, 0}, {880, 0}, {0.5f, 1}, {0.5f, 1});
+  RectTransform* content = Rect(s, "Content", &view->transform(), {0.5f, 1}, {0.5f, 1}, {0, 0}, {880, 0});
   auto* layout = content->gameObject().AddComponent<platform::VerticalLayoutGroup>();
   layout->spacing = 8;
   layout->childForceExpandHeight = false;
@@ -345,10 +320,10 @@ Plonq::RankingListUI* BuildRanking(Scene& s, Transform* dialog, const json& all,
   ui->pre_item_parent = &content->gameObject();
   ui->pre_item = rowTemplate;
 
-  RectTransform* me = Rect(s, "Me", p, {0, -600}, {880, 150});
-  Img(me, "counter_bg");
-  RectTransform* headBack = Rect(s, "HeadBack", &me->transform(), {80, 0}, {120, 120}, {0, 0.5f});
-  Img(headBack, "circle_white", C(cfg, "headColor", "#CBD5E1"));
+  RectTransform* me = CenterRect(s, "Me", p, {0, -600}, {880, 150});
+  AddImage(me, "counter_bg");
+  RectTransform* headBack = Rect(s, "HeadBack", &me->transform(), {0, 0.5f}, {80, 0}, {120, 120});
+  TintedImage(headBack, "circle_white", C(cfg, "headColor", "#CBD5E1"));
   ui->head = Stretch(s, "head", &headBack->transform())->gameObject().AddComponent<platform::RawImage>();
   ui->head->raycastTarget = false;
   ui->btn_login =
@@ -368,8 +343,8 @@ void RegisterRowTemplate(Scene& scene, const std::string& name, const json& all)
   const Color ink = C(cfg, "textColor", "#2B2B3A");
   const Color price = C(cfg, "rowPriceColor", "#15803D");
   scene.RegisterTemplate(name, [=](Scene& s, Transform* parent) {
-    RectTransform* rt = Rect(s, "RankingListItem", parent, {0, 0}, {860, 96});
-    Img(rt, "white", Color::FromHex("#FFFFFF"));
+    RectTransform* rt = CenterRect(s, "RankingListItem", parent, {0, 0}, {860, 96});
+    TintedImage(rt, "white", Color::FromHex("#FFFFFF"));
     auto* item = rt->gameObject().AddComponent<Plonq::RankingListItem>();
     Transform* t = &rt->transform();
     item->ranking = Label(s, "ranking", t, {-370, 0}, {90, 80}, 40, ink);
@@ -395,7 +370,7 @@ void RegisterDialogTemplate(Scene& scene, const char* name, const json& all, boo
     canvas->overrideSorting = true;
     canvas->sortingOrder = I(cfg, "sortingOrder", 400);
     // The dim cover takes every press while the dialog is up.
-    Img(root, "white", C(cfg, "dimColor", "#000000B0"), true);
+    TintedImage(root, "white", C(cfg, "dimColor", "#000000B0"), true);
     auto* anim = go.AddComponent<platform::FrameAnimator>();
     const float showSeconds = F(cfg, "showSeconds", 0.2f);
     anim->AddState("Idle", 1, true);
@@ -414,10 +389,11 @@ void RegisterDialogTemplate(Scene& scene, const char* name, const json& all, boo
 
     const json toast = Obj(all, "toast");
     RectTransform* line =
-        Rect(s, "TipsUI", t, V2(toast, "position", {0, -700}), V2(toast, "size", {860, 120}));
-    Img(line, "toast_bg");
+        CenterRect(s, "TipsUI", t, V2(toast, "position", {0, -700}), V2(toast, "size", {860, 120}));
+    AddImage(line, "toast_bg");
     auto* tips = line->gameObject().AddComponent<Plonq::TipsUI>();
-    tips->text = Txt(Stretch(s, "text", &line->transform(), 16), F(toast, "fontSize", 42), Color::white());
+    tips->text = AddText(Stretch(s, "text", &line->transform(), 16), F(toast, "fontSize", 42), Color::white(),
+                         "", TextAnchor::MiddleCenter, true);
 
     dialog->anim = anim;
     dialog->hidingAnimation = F(cfg, "hideSeconds", 0.15f);
@@ -440,15 +416,15 @@ void RegisterDialogTemplate(Scene& scene, const char* name, const json& all, boo
 
 GiftMoneyUI* BuildMoneyWidget(Scene& s, Transform* root, const json& all) {
   const json cfg = Obj(all, "moneyWidget");
-  RectTransform* rt = Rect(s, "GiftMoneyUI", root, V2(cfg, "position", {-170, -300}),
-                           V2(cfg, "size", {300, 110}), {1, 1}, {0.5f, 0.5f});
-  Img(rt, "white", Color::clear(), true);
+  RectTransform* rt = Rect(s, "GiftMoneyUI", root, {1, 1}, {0.5f, 0.5f}, V2(cfg, "position", {-170, -300}),
+                           V2(cfg, "size", {300, 110}));
+  TintedImage(rt, "white", Color::clear(), true);
   RectTransform* money = Stretch(s, "moneyObj", &rt->transform());
-  Img(money, S(cfg, "look", "counter_bg"), Color::white(), true);
+  AddImage(money, S(cfg, "look", "counter_bg"), true);
   auto* btnMoney = money->gameObject().AddComponent<platform::Button>();
-  Img(Rect(s, "Icon", &money->transform(), {50, 0}, {80, 80}, {0, 0.5f}), "icon_money");
-  platform::Text* txt = Txt(Rect(s, "txtMoney", &money->transform(), {40, 0}, {200, 100}),
-                            F(cfg, "fontSize", 44), Color::white());
+  AddImage(Rect(s, "Icon", &money->transform(), {0, 0.5f}, {50, 0}, {80, 80}), "icon_money");
+  platform::Text* txt = AddText(CenterRect(s, "txtMoney", &money->transform(), {40, 0}, {200, 100}),
+                                F(cfg, "fontSize", 44), Color::white(), "", TextAnchor::MiddleCenter, true);
   Btn warning = MakeButton(s, "btnWarning", &rt->transform(), {0, 0}, V2(cfg, "size", {300, 110}),
                            "button_red", S(cfg, "warningText", "! NOTICE"), F(cfg, "fontSize", 44));
   warning.button->gameObject().SetActive(false);
