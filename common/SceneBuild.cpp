@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
@@ -65,6 +66,17 @@ platform::Text* AddTextFrom(RectTransform* rt, const nlohmann::json& j, float si
   const platform::Color textColor = SceneValues::C(j, "textColor", color);
   return AddText(rt, fontSize, textColor, SceneValues::S(j, "text", ""), platform::TextAnchor::MiddleCenter,
                  wrap);
+}
+
+platform::SpriteRenderer* Sprite(platform::Scene& scene, const std::string& name, platform::Transform* parent,
+                                 const std::string& look, Vec2 size, Vec2 pos, int order) {
+  platform::GameObject* go = scene.CreateObject(name, parent);
+  go->transform().setLocalPosition({pos.x, pos.y, 0});
+  auto* sr = go->AddComponent<platform::SpriteRenderer>();
+  sr->setSprite(look);
+  sr->setSize(size);
+  sr->setSortingOrder(order);
+  return sr;
 }
 
 }  // namespace Plonq::SceneBuild

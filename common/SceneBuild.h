@@ -9,11 +9,12 @@ namespace platform {
 class Image;
 class RectTransform;
 class Scene;
+class SpriteRenderer;
 class Transform;
 }  // namespace platform
 
-// The small UI pieces every scene builder makes: rects, images and texts, built the same way in
-// each so a look set in one builder reads the same in all.
+// The small pieces every scene builder makes: rects, images and texts on the canvas, sprites in the
+// world; built the same way in each so a look set in one builder reads the same in all.
 namespace Plonq::SceneBuild {
 
 // A rect of `size` at `pos` from the `anchor` point of its parent, placed by its middle.
@@ -40,5 +41,9 @@ platform::Text* AddText(platform::RectTransform* rt, float size, platform::Color
 // and "text" of `j`), with these fallbacks.
 platform::Text* AddTextFrom(platform::RectTransform* rt, const nlohmann::json& j, float size,
                             const char* color, bool wrap = false);
+
+// A world sprite of `look`, `size` world units, at `pos` in its parent, drawn at `order`.
+platform::SpriteRenderer* Sprite(platform::Scene& scene, const std::string& name, platform::Transform* parent,
+                                 const std::string& look, platform::Vec2 size, platform::Vec2 pos, int order);
 
 }  // namespace Plonq::SceneBuild

@@ -49,17 +49,6 @@ using namespace SceneValues;
 constexpr const char* kConfigPath = "scene/capsule_machine";
 constexpr float kPi = 3.14159265f;
 
-platform::SpriteRenderer* Sprite(Scene& scene, const std::string& name, Transform* parent, Vec2 pos,
-                                 Vec2 size, const std::string& look, int order) {
-  GameObject* go = scene.CreateObject(name, parent);
-  go->transform().setLocalPosition({pos.x, pos.y, 0});
-  auto* sr = go->AddComponent<platform::SpriteRenderer>();
-  sr->setSprite(look);
-  sr->setSize(size);
-  sr->setSortingOrder(order);
-  return sr;
-}
-
 // A whole-number pair [lo, hi) for a prize: lo at least 0 and below hi.
 std::array<int, 2> Range(const json& j, std::string_view key, std::array<int, 2> fallback) {
   const json* v = platform::JsonRead::Find(j, key);
@@ -90,20 +79,20 @@ NiuDanContro* BuildMachine(Scene& scene, const json& cfg) {
   Transform* r = &root->transform();
 
   const json bgCfg = Obj(w, "background");
-  platform::SpriteRenderer* bg = Sprite(scene, "Bg", r, {0, 0}, V2(bgCfg, "size", {10.4f, 18.4f}),
-                                        S(bgCfg, "look", "capsule_bg"), order);
+  platform::SpriteRenderer* bg = Sprite(scene, "Bg", r, S(bgCfg, "look", "capsule_bg"),
+                                        V2(bgCfg, "size", {10.4f, 18.4f}), {0, 0}, order);
   GameObject* body = scene.CreateObject("panrt", r);
   Transform* b = &body->transform();
 
   const json dome = Obj(w, "dome");
   const Vec2 domeAt = V2(dome, "position", {0, 2.2f});
   const Vec2 domeSize = V2(dome, "size", {7.2f, 7.2f});
-  Sprite(scene, "Body", b, V2(Obj(w, "body"), "position", {0, -3.1f}),
-         V2(Obj(w, "body"), "size", {6.2f, 4.4f}), S(Obj(w, "body"), "look", "capsule_body"), order + 1);
-  Sprite(scene, "Chute", b, V2(Obj(w, "chute"), "position", {0, -3.6f}),
-         V2(Obj(w, "chute"), "size", {2, 1.7f}), S(Obj(w, "chute"), "look", "capsule_chute"), order + 2);
-  Sprite(scene, "Dome", b, domeAt, domeSize, S(dome, "look", "capsule_dome"), order + 2);
-  Sprite(scene, "Shine", b, domeAt, domeSize, S(dome, "shine", "capsule_dome_shine"), order + 6);
+  Sprite(scene, "Body", b, S(Obj(w, "body"), "look", "capsule_body"),
+         V2(Obj(w, "body"), "size", {6.2f, 4.4f}), V2(Obj(w, "body"), "position", {0, -3.1f}), order + 1);
+  Sprite(scene, "Chute", b, S(Obj(w, "chute"), "look", "capsule_chute"),
+         V2(Obj(w, "chute"), "size", {2, 1.7f}), V2(Obj(w, "chute"), "position", {0, -3.6f}), order + 2);
+  Sprite(scene, "Dome", b, S(dome, "look", "capsule_dome"), domeSize, domeAt, order + 2);
+  Sprite(scene, "Shine", b, S(dome, "shine", "capsule_dome_shine"), domeSize, domeAt, order + 6);
 
   // The machine's lights: its looping animation.
   const json lights = Obj(w, "lights");
@@ -165,7 +154,7 @@ NiuDanContro* BuildMachine(Scene& scene, const json& cfg) {
     auto* col2 = go->AddComponent<platform::CircleCollider2D>(capR);
     col2->setBounciness(F(cap, "bounciness", 0.4f));
     col2->setFriction(F(cap, "friction", 0.2f));
-    Sprite(scene, "Sprite", &go->transform(), {0, 0}, {capSize, capSize}, prizes[static_cast<size_t>(i) % 3],
+    Sprite(scene, "Sprite", &go->transform(), prizes[static_cast<size_t>(i) % 3], {capSize, capSize}, {0, 0},
            order + 4);
   }
 
@@ -181,8 +170,8 @@ NiuDanContro* BuildMachine(Scene& scene, const json& cfg) {
 
   const json fall = Obj(w, "fallBall");
   const float fallSize = F(fall, "size", 1.0f);
-  platform::SpriteRenderer* fallBall = Sprite(scene, "FallBall", b, V2(fall, "position", {0, -3.55f}),
-                                              {fallSize, fallSize}, prizes[0], order + 5);
+  platform::SpriteRenderer* fallBall = Sprite(scene, "FallBall", b, prizes[0], {fallSize, fallSize},
+                                              V2(fall, "position", {0, -3.55f}), order + 5);
   fallBall->gameObject().SetActive(false);
 
   const json show = Obj(w, "showBall");
@@ -192,8 +181,8 @@ NiuDanContro* BuildMachine(Scene& scene, const json& cfg) {
   showHolder->transform().setLocalPosition({holderAt.x, holderAt.y, 0});
   const float showSize = F(show, "size", 2.0f);
   platform::SpriteRenderer* showBall =
-      Sprite(scene, "ShowBall", &showHolder->transform(), {0, F(show, "startHeight", -5.2f)},
-             {showSize, showSize}, prizes[0], order + 8);
+      Sprite(scene, "ShowBall", &showHolder->transform(), prizes[0], {showSize, showSize},
+             {0, F(show, "startHeight", -5.2f)}, order + 8);
   showBall->gameObject().SetActive(false);
 
   const json open = Obj(w, "open");

@@ -63,16 +63,13 @@ constexpr const char* kGuideHandTemplate = "LotteryGuideHand";
 
 // --- world pieces ---
 
+// A world sprite from a block of {position, look, size, sortingOrder} with the builder's fallbacks.
 platform::SpriteRenderer* Sprite(Scene& scene, const std::string& name, Transform* parent, const json& j,
                                  Vec2 pos, Vec2 size, const char* look, int order) {
-  GameObject* go = scene.CreateObject(name, parent);
   const Vec2 at = V2(j, "position", pos);
-  go->transform().setLocalPosition({at.x, at.y, 0});
-  auto* sr = go->AddComponent<platform::SpriteRenderer>();
-  sr->setSprite(S(j, "look", look));
-  sr->setSize(V2(j, "size", size));
-  sr->setSortingOrder(I(j, "sortingOrder", order));
-  return sr;
+  const std::string sprite = S(j, "look", look);
+  const Vec2 drawn = V2(j, "size", size);
+  return SceneBuild::Sprite(scene, name, parent, sprite, drawn, at, I(j, "sortingOrder", order));
 }
 
 void RegisterWorldTemplates(Scene& scene, const json& drum) {

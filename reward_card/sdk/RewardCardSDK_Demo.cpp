@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/SceneBuild.h"
 #include "common/SceneValues.h"
 #include "platform/android/Permissions.h"
 #include "platform/engine/Application.h"
@@ -44,6 +45,7 @@ using Quenbrook::Sdk::Gift::DataManager;
 using Quenbrook::Sdk::Gift::GiftCardDialog;
 using Quenbrook::Sdk::Gift::LogSdk;
 using Quenbrook::Sdk::Gift::RewardGiftSDK;
+using SceneBuild::CenterRect;
 using namespace SceneValues;
 
 template <class T>
@@ -99,13 +101,6 @@ class DemoKey : public platform::Behaviour {
   }
 };
 
-RectTransform* Rect(Scene& s, const std::string& name, Transform* parent, Vec2 pos, Vec2 size) {
-  GameObject* go = s.CreateObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-  return rt;
-}
-
 platform::Text* Txt(RectTransform* rt, float size, const std::string& text, Color color = Color::white()) {
   auto* t = rt->gameObject().AddComponent<platform::Text>();
   t->setFontSize(size);
@@ -118,12 +113,12 @@ platform::Text* Txt(RectTransform* rt, float size, const std::string& text, Colo
 
 void Button(Scene& s, Transform* parent, const std::string& name, Vec2 pos, Vec2 size,
             const std::string& label, bool valueChild = false) {
-  RectTransform* rt = Rect(s, name, parent, pos, size);
+  RectTransform* rt = CenterRect(s, name, parent, pos, size);
   auto* img = rt->gameObject().AddComponent<platform::Image>();
   img->setSprite("button");
   rt->gameObject().AddComponent<platform::Button>();
-  Txt(Rect(s, "Text", &rt->transform(), {0, valueChild ? 20.f : 0.f}, {size.x - 10, 50}), 30, label);
-  if (valueChild) Txt(Rect(s, "Value", &rt->transform(), {0, -25}, {size.x - 10, 44}), 24, "");
+  Txt(CenterRect(s, "Text", &rt->transform(), {0, valueChild ? 20.f : 0.f}, {size.x - 10, 50}), 30, label);
+  if (valueChild) Txt(CenterRect(s, "Value", &rt->transform(), {0, -25}, {size.x - 10, 44}), 24, "");
 }
 
 }  // namespace
@@ -142,9 +137,9 @@ void RewardCardSDK_Demo::Register(Scene& scene, Transform* root, const json& cfg
     bg->setSprite("white");
     bg->setColor(Color::FromHex("#101828E8"));
     Transform* t = &go->transform();
-    Txt(Rect(s, "Title", t, {0, 880}, {1000, 80}), 48, "Reward SDK test panel");
-    Txt(Rect(s, "Txt_RewardVersion", t, {0, 810}, {1000, 60}), 32, "");
-    Txt(Rect(s, "Txt_Info", t, {0, 740}, {1000, 60}), 28, "", Color::FromHex("#FFE27A"));
+    Txt(CenterRect(s, "Title", t, {0, 880}, {1000, 80}), 48, "Reward SDK test panel");
+    Txt(CenterRect(s, "Txt_RewardVersion", t, {0, 810}, {1000, 60}), 32, "");
+    Txt(CenterRect(s, "Txt_Info", t, {0, 740}, {1000, 60}), 28, "", Color::FromHex("#FFE27A"));
     const float w = 300, h = 110;
     Button(s, t, "Btn_ShowRewardCard", {-330, 600}, {w, h}, "Main card");
     Button(s, t, "Btn_insertAd", {0, 600}, {w, h}, "Interstitial");
@@ -155,22 +150,22 @@ void RewardCardSDK_Demo::Register(Scene& scene, Transform* root, const json& cfg
     Button(s, t, "Btn_nextDay", {-330, 320}, {w, h}, "Next day");
     Button(s, t, "Btn_saveLog", {0, 320}, {w, h}, "Save log");
     Button(s, t, "Btn_cleraLog", {330, 320}, {w, h}, "Clear log");
-    RectTransform* tog = Rect(s, "Tog_OpenAni", t, {0, 200}, {500, 90});
+    RectTransform* tog = CenterRect(s, "Tog_OpenAni", t, {0, 200}, {500, 90});
     auto* togBg = tog->gameObject().AddComponent<platform::Image>();
     togBg->setSprite("counter_bg");
     auto* toggle = tog->gameObject().AddComponent<platform::Toggle>();
-    RectTransform* mark = Rect(s, "Checkmark", &tog->transform(), {-200, 0}, {60, 60});
+    RectTransform* mark = CenterRect(s, "Checkmark", &tog->transform(), {-200, 0}, {60, 60});
     auto* markImg = mark->gameObject().AddComponent<platform::Image>();
     markImg->setSprite("button_green");
     toggle->setGraphic(markImg);
-    Txt(Rect(s, "Label", &tog->transform(), {40, 0}, {400, 80}), 30, "Money count-up");
-    RectTransform* log = Rect(s, "Txt_Log", t, {0, -330}, {980, 900});
+    Txt(CenterRect(s, "Label", &tog->transform(), {40, 0}, {400, 80}), 30, "Money count-up");
+    RectTransform* log = CenterRect(s, "Txt_Log", t, {0, -330}, {980, 900});
     auto* logBg = log->gameObject().AddComponent<platform::Image>();
     logBg->setSprite("white");
     logBg->setColor(Color::FromHex("#00000080"));
     auto* field = log->gameObject().AddComponent<platform::InputField>();
     field->readOnly = true;
-    RectTransform* logText = Rect(s, "Text", &log->transform(), {0, 0}, {940, 860});
+    RectTransform* logText = CenterRect(s, "Text", &log->transform(), {0, 0}, {940, 860});
     platform::Text* lt = Txt(logText, 22, "", Color::FromHex("#D1FAE5"));
     lt->alignment = platform::TextAnchor::UpperLeft;
     lt->bold = false;
