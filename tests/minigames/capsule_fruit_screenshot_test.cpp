@@ -17,47 +17,20 @@
 #include "player_state/records/FriteData.h"
 #include "shell/M_SDK.h"
 #include "tests/platform/render/render_test_util.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/WindowSession.h"
 
 namespace Plonq::test {
 namespace {
 
 using platform::Color;
 using platform::test::Png;
-
-constexpr double kFrame = 1.0 / 60;
+using plonq::test::WindowSessionTest;
 
 // The capsule machine and the fruit page in a window (under Xvfb), driven with a fixed seed.
-class CapsuleFruitScreenshotTest : public ::testing::Test {
+class CapsuleFruitScreenshotTest : public WindowSessionTest {
  protected:
-  void SetUp() override {
-    if (!platform::Renderer::DisplayAvailable())
-      GTEST_SKIP() << "no display (run under xvfb-run for this one)";
-    static const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    ASSERT_TRUE(videoUp);
-    plonq::SessionOptions so;
-    so.headless = false;
-    so.mute = true;
-    so.seed = 2626;
-    so.dataDir = dir.path().string();
-    session = std::make_unique<plonq::GameSession>(so);
-    std::string error;
-    ASSERT_TRUE(session->Start(&error)) << error;
-    ASSERT_TRUE(session->renderer() && session->renderer()->windowed()) << "no window opened";
-    platform::Time::SetEpochAtStart(1798761600);
-    for (int i = 0; i < 60 * 20 && !M_SDK::LoadingScreenGone(); ++i) Frame();
-    ASSERT_TRUE(M_SDK::LoadingScreenGone());
-    Run(1.0);
-  }
-  void TearDown() override { session.reset(); }
+  void SetUp() override { OpenWindow(2626, "capsule_fruit"); }
 
-  void Frame() { session->Frame(kFrame); }
-  void Run(double seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) Frame();
-  }
-  std::unique_ptr<Png> Shot(const std::string& name) {
-    return platform::test::TakeShot(*session->renderer(), "capsule_fruit_" + name);
-  }
   // How many sampled pixels differ between two shots.
   static int Differences(const Png& a, const Png& b) {
     int n = 0;
@@ -66,9 +39,6 @@ class CapsuleFruitScreenshotTest : public ::testing::Test {
         if (!platform::test::Near(a.At(x, y), b.At(x, y), 0.08f)) ++n;
     return n;
   }
-
-  plonq::test::TempDir dir{"capsule-shots"};
-  std::unique_ptr<plonq::GameSession> session;
 };
 
 TEST_F(CapsuleFruitScreenshotTest, TheMachineAtRestWhileItTumblesAndItsPrize) {

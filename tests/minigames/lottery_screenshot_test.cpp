@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,7 +18,7 @@
 #include "player_state/PropertyManager.h"
 #include "shell/M_SDK.h"
 #include "tests/platform/render/render_test_util.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/WindowSession.h"
 
 namespace Plonq::test {
 namespace {
@@ -28,33 +27,19 @@ using PDM = PlayerDataManager;
 using platform::Color;
 using platform::Vec2;
 using platform::test::Png;
-
-constexpr double kFrame = 1.0 / 60;
+using plonq::test::WindowOptions;
+using plonq::test::WindowSessionTest;
 
 // The real game in a window (under Xvfb): the lottery at rest, during a draw with its balls in the
 // wind, after a won draw, and the board again after the way back.
-class LotteryScreenshotTest : public ::testing::Test {
+class LotteryScreenshotTest : public WindowSessionTest {
  protected:
   void SetUp() override {
-    if (!platform::Renderer::DisplayAvailable())
-      GTEST_SKIP() << "no display (run under xvfb-run for this one)";
-    static const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    ASSERT_TRUE(videoUp);
-    plonq::SessionOptions so;
-    so.headless = false;
-    so.mute = true;
-    so.seed = 24;
-    so.dataDir = dir.path().string();
-    session = std::make_unique<plonq::GameSession>(so);
-    std::string error;
-    ASSERT_TRUE(session->Start(&error)) << error;
-    ASSERT_TRUE(session->renderer() && session->renderer()->windowed()) << "no window opened";
-    platform::Time::SetEpochAtStart(1798761600);
+    WindowOptions options;
     // A player with some money: the rewards gate opens, so the prize and the ticker show.
-    PDM::Money(1500);
-    for (int i = 0; i < 60 * 20 && !M_SDK::LoadingScreenGone(); ++i) Frame();
-    ASSERT_TRUE(M_SDK::LoadingScreenGone());
-    Run(1.0);
+    options.beforeLoading = [] { PDM::Money(1500); };
+    OpenWindow(24, "lottery", options);
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_NE(BlColorBallGameView::ins, nullptr);
     ASSERT_NE(BlColorBallGameUI::ins, nullptr);
     if (!PropertyManager::ins)
@@ -63,22 +48,6 @@ class LotteryScreenshotTest : public ::testing::Test {
     ASSERT_NE(PropertyManager::ins, nullptr);
     PropertyManager::ins->isGetServerTime = true;
   }
-  void TearDown() override { session.reset(); }
-
-  void Frame() { session->Frame(kFrame); }
-  void Run(double seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) Frame();
-  }
-  std::unique_ptr<Png> Shot(const std::string& name) {
-    return platform::test::TakeShot(*session->renderer(), "lottery_" + name);
-  }
-  static Vec2 ScreenOf(const platform::Transform& t) {
-    const platform::Vec3 p = t.position();
-    return platform::Camera::main()->WorldToScreenPoint({p.x, p.y});
-  }
-
-  plonq::test::TempDir dir{"lottery-shots"};
-  std::unique_ptr<plonq::GameSession> session;
 };
 
 // The look "lottery_ball_white" is pure white at its face; red balls are mostly red.

@@ -22,7 +22,7 @@
 #include "shell/M_SDK.h"
 #include "shell/UIManager.h"
 #include "tests/platform/render/render_test_util.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/WindowSession.h"
 
 namespace Plonq::test {
 namespace {
@@ -31,8 +31,8 @@ using PDM = PlayerDataManager;
 using platform::Color;
 using platform::Vec2;
 using platform::test::Png;
-
-constexpr double kFrame = 1.0 / 60;
+using plonq::test::WindowOptions;
+using plonq::test::WindowSessionTest;
 
 // The cover picture's lighter grey, and how far a revealed spot must be from it.
 bool CoverGrey(Color c) {
@@ -42,49 +42,23 @@ bool CoverGrey(Color c) {
 
 // A scratch card in a window (under Xvfb): before scratching, half scratched along a scripted drag, and
 // after the payout.
-class ScratchScreenshotTest : public ::testing::Test {
+class ScratchScreenshotTest : public WindowSessionTest {
  protected:
   void SetUp() override {
-    if (!platform::Renderer::DisplayAvailable())
-      GTEST_SKIP() << "no display (run under xvfb-run for this one)";
-    static const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    ASSERT_TRUE(videoUp);
-    plonq::SessionOptions so;
-    so.headless = false;
-    so.mute = true;
-    so.seed = 2525;
-    so.dataDir = dir.path().string();
-    session = std::make_unique<plonq::GameSession>(so);
-    std::string error;
-    ASSERT_TRUE(session->Start(&error)) << error;
-    ASSERT_TRUE(session->renderer() && session->renderer()->windowed()) << "no window opened";
-    platform::Time::SetEpochAtStart(1798761600);
-    {
-      platform::Scene::BuildScope build(session->engine().scene());
-      if (!session->engine().scene().FindObjectOfType<Quenbrook::Sdk::Gift::RewardGiftSDK>(true))
-        session->engine()
-            .scene()
-            .CreateObject("RewardGiftSDK")
-            ->AddComponent<Quenbrook::Sdk::Gift::RewardGiftSDK>();
-    }
-    PDM::Money(100);
-    for (int i = 0; i < 60 * 20 && !M_SDK::LoadingScreenGone(); ++i) Frame();
-    ASSERT_TRUE(M_SDK::LoadingScreenGone());
-    Run(1.0);
+    WindowOptions options;
+    options.beforeLoading = [this] {
+      {
+        platform::Scene::BuildScope build(session->engine().scene());
+        if (!session->engine().scene().FindObjectOfType<Quenbrook::Sdk::Gift::RewardGiftSDK>(true))
+          session->engine()
+              .scene()
+              .CreateObject("RewardGiftSDK")
+              ->AddComponent<Quenbrook::Sdk::Gift::RewardGiftSDK>();
+      }
+      PDM::Money(100);
+    };
+    OpenWindow(2525, "scratch", options);
   }
-  void TearDown() override { session.reset(); }
-
-  void Frame() { session->Frame(kFrame); }
-  void Run(double seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) Frame();
-  }
-  void Push(platform::PointerEvent::Type type, Vec2 at) { session->engine().PushPointer({type, at, 0}); }
-  std::unique_ptr<Png> Shot(const std::string& name) {
-    return platform::test::TakeShot(*session->renderer(), "scratch_" + name);
-  }
-
-  plonq::test::TempDir dir{"scratch-shots"};
-  std::unique_ptr<plonq::GameSession> session;
 };
 
 TEST_F(ScratchScreenshotTest, ACardBeforeScratchingHalfScratchedAlongADragAndAfterThePayout) {

@@ -23,10 +23,16 @@ namespace plonq::test {
 
 // Set the members a test needs on a default-made value (brace lists that skip members warn).
 struct WindowOptions {
+  // Runs the same session with the null renderer (for tests that check a view both ways).
+  bool headless = false;
   float scale = 1.0f;
   // 2027-01-01 UTC, so dates on screen are fixed; 0 keeps the real clock.
   int64_t epoch = 1798761600;
   double settle = 1.0;  // seconds run after the loading screen has gone
+  // Off: the frames are the test's own (a scene without the loading screen, or a fixed run).
+  bool waitForLoading = true;
+  // Changes the session's options before it starts (a reward server, a scene of its own).
+  std::function<void(plonq::SessionOptions&)> session;
   // Runs after the session started and before the loading screen is waited out (saved state
   // that the first frames must see: money that opens the rewards gate, a meter, a flag).
   std::function<void()> beforeLoading;
@@ -39,27 +45,33 @@ class WindowSessionTest : public ::testing::Test {
   // Call from SetUp; then return when IsSkipped() or HasFatalFailure(). The pictures are named
   // <shotPrefix>_<name>.
   void OpenWindow(uint64_t seed, const std::string& shotPrefix, WindowOptions options = {}) {
-    if (!platform::Renderer::DisplayAvailable())
-      GTEST_SKIP() << "no display (run under xvfb-run for this one)";
-    // Video stays up for the whole run, so the leak checker can name the display driver's own
-    // allocations (and skip them).
-    static const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    ASSERT_TRUE(videoUp);
+    if (!options.headless) {
+      if (!platform::Renderer::DisplayAvailable())
+        GTEST_SKIP() << "no display (run under xvfb-run for this one)";
+      // Video stays up for the whole run, so the leak checker can name the display driver's own
+      // allocations (and skip them).
+      static const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+      ASSERT_TRUE(videoUp);
+    }
     prefix_ = shotPrefix;
     plonq::SessionOptions so;
-    so.headless = false;
+    so.headless = options.headless;
     so.mute = true;
     so.scale = options.scale;
     so.seed = seed;
     so.dataDir = dir.path().string();
+    if (options.session) options.session(so);
     session = std::make_unique<plonq::GameSession>(so);
     std::string error;
     ASSERT_TRUE(session->Start(&error)) << error;
-    ASSERT_TRUE(session->renderer() && session->renderer()->windowed()) << "no window opened";
+    ASSERT_TRUE(session->renderer()) << "no renderer";
+    ASSERT_EQ(session->renderer()->windowed(), !options.headless) << "no window opened";
     if (options.epoch != 0) platform::Time::SetEpochAtStart(options.epoch);
     if (options.beforeLoading) options.beforeLoading();
-    for (int i = 0; i < 60 * 20 && !Plonq::M_SDK::LoadingScreenGone(); ++i) Frame();
-    ASSERT_TRUE(Plonq::M_SDK::LoadingScreenGone()) << "the loading screen stayed";
+    if (options.waitForLoading) {
+      for (int i = 0; i < 60 * 20 && !Plonq::M_SDK::LoadingScreenGone(); ++i) Frame();
+      ASSERT_TRUE(Plonq::M_SDK::LoadingScreenGone()) << "the loading screen stayed";
+    }
     Run(options.settle);
   }
   void TearDown() override { session.reset(); }

@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,49 +15,32 @@
 #include "player_state/PlayerDataManager.h"
 #include "shell/M_SDK.h"
 #include "tests/platform/render/render_test_util.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/WindowSession.h"
 
 namespace Plonq::test {
 namespace {
 
 using PDM = PlayerDataManager;
-constexpr double kFrame = 1.0 / 60;
+using plonq::test::WindowOptions;
+using plonq::test::WindowSessionTest;
 
 // The real game in a window (under Xvfb): the meter at 2/3, bonus time under way, the board after.
-class BonusScreenshotTest : public ::testing::Test {
+class BonusScreenshotTest : public WindowSessionTest {
  protected:
   void SetUp() override {
-    if (!platform::Renderer::DisplayAvailable())
-      GTEST_SKIP() << "no display (run under xvfb-run for this one)";
-    static const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    ASSERT_TRUE(videoUp);
-    plonq::SessionOptions so;
-    so.headless = false;
-    so.mute = true;
-    so.seed = 5;
-    so.dataDir = dir.path().string();
-    session = std::make_unique<plonq::GameSession>(so);
-    std::string error;
-    ASSERT_TRUE(session->Start(&error)) << error;
-    ASSERT_TRUE(session->renderer() && session->renderer()->windowed()) << "no window opened";
-    platform::Time::SetEpochAtStart(1798761600);
-    PDM::Money(1);  // a player with money: the cash features are on
-    PDM::MainGameGuideProgress(1);
-    for (int i = 0; i < 60 * 20 && !M_SDK::LoadingScreenGone(); ++i) Frame();
-    ASSERT_TRUE(M_SDK::LoadingScreenGone());
-    Run(4);
+    WindowOptions options;
+    options.beforeLoading = [] {
+      PDM::Money(1);  // a player with money: the cash features are on
+      PDM::MainGameGuideProgress(1);
+    };
+    options.settle = 4;
+    OpenWindow(5, "bonus", options);
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_NE(MainGameUI::ins, nullptr);
   }
   void TearDown() override {
     MainGameUI::bonusAwardWheel = nullptr;
-    session.reset();
-  }
-  void Frame() { session->Frame(kFrame); }
-  void Run(double seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) Frame();
-  }
-  std::unique_ptr<platform::test::Png> Shot(const std::string& name) {
-    return platform::test::TakeShot(*session->renderer(), "bonus_" + name);
+    WindowSessionTest::TearDown();
   }
   int GreenBalls() {
     int n = 0;
@@ -66,9 +48,6 @@ class BonusScreenshotTest : public ::testing::Test {
       if (b->GetBallType() == BallType::Green) ++n;
     return n;
   }
-
-  plonq::test::TempDir dir{"bonus-shots"};
-  std::unique_ptr<plonq::GameSession> session;
 };
 
 TEST_F(BonusScreenshotTest, TheMeterFillsThenBonusTimeRunsAndTheBoardComesBack) {

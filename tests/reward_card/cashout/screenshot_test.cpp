@@ -24,47 +24,29 @@
 #include "shell/M_SDK.h"
 #include "tests/platform/render/render_test_util.h"
 #include "tests/support/ScopedEnv.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/WindowSession.h"
 
 namespace Plonq::test {
 namespace {
 
 using PDM = PlayerDataManager;
 using platform::Vec2;
-constexpr double kFrame = 1.0 / 60;
+using plonq::test::WindowOptions;
+using plonq::test::WindowSessionTest;
 
 // The real game in a window (under Xvfb): the board's cash button opens the redeem page, with one row
 // redeemed, and a second row asks for the account.
-class RedeemScreenshotTest : public ::testing::Test {
+class RedeemScreenshotTest : public WindowSessionTest {
  protected:
   void SetUp() override {
-    if (!platform::Renderer::DisplayAvailable())
-      GTEST_SKIP() << "no display (run under xvfb-run for this one)";
-    static const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    ASSERT_TRUE(videoUp);
-    plonq::SessionOptions so;
-    so.headless = false;
-    so.mute = true;
-    so.seed = 2222;
-    so.dataDir = dir.path().string();
-    session = std::make_unique<plonq::GameSession>(so);
-    std::string error;
-    ASSERT_TRUE(session->Start(&error)) << error;
-    ASSERT_TRUE(session->renderer() && session->renderer()->windowed()) << "no window opened";
-    platform::Time::SetEpochAtStart(1798761600);
-    for (int i = 0; i < 60 * 20 && !M_SDK::LoadingScreenGone(); ++i) Frame();
-    ASSERT_TRUE(M_SDK::LoadingScreenGone());
-  }
-  void TearDown() override { session.reset(); }
-
-  void Frame() { session->Frame(kFrame); }
-  void Run(double seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) Frame();
+    WindowOptions options;
+    options.settle = 0;
+    OpenWindow(2222, "redeem", options);
   }
   void Tap(Vec2 at) {
-    session->engine().PushPointer({platform::PointerEvent::Type::Down, at, 0});
+    Push(platform::PointerEvent::Type::Down, at);
     Frame();
-    session->engine().PushPointer({platform::PointerEvent::Type::Up, at, 0});
+    Push(platform::PointerEvent::Type::Up, at);
     Frame();
   }
   static Vec2 CenterOf(const platform::Component& c) {
@@ -72,13 +54,7 @@ class RedeemScreenshotTest : public ::testing::Test {
     const platform::Rect r = rt->screenRect();
     return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
   }
-  std::unique_ptr<platform::test::Png> Shot(const std::string& name) {
-    return platform::test::TakeShot(*session->renderer(), "redeem_" + name);
-  }
-
   plonq::test::ScopedEnv locale{"LC_ALL", "en_US.UTF-8"};
-  plonq::test::TempDir dir{"redeem-shots"};
-  std::unique_ptr<plonq::GameSession> session;
 };
 
 TEST_F(RedeemScreenshotTest, TheCashButtonOpensThePageAndARowAsksForTheAccount) {
