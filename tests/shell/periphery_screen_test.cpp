@@ -18,35 +18,32 @@
 #include "tests/platform/render/render_test_util.h"
 #include "tests/support/RefusingLoopback.h"
 #include "tests/support/ScopedEnv.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/WindowSession.h"
 
 namespace Plonq {
 namespace {
 
 using platform::test::Png;
+using plonq::test::WindowOptions;
+using plonq::test::WindowSessionTest;
 
-class PeripheryScreenTest : public ::testing::Test {
+class PeripheryScreenTest : public WindowSessionTest {
  public:
   void SetUp() override {
-    if (!platform::Renderer::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run for this one)";
-    static const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    ASSERT_TRUE(videoUp);
     Appraise::AppraiseManager::Instance().ResetForTest();
-    plonq::SessionOptions options;
-    options.headless = false;
-    options.mute = true;
-    options.seed = 7;
-    options.dataDir = dir.path().string();
-    options.rewardServer = refusing.Root();
-    session = std::make_unique<plonq::GameSession>(options);
-    std::string error;
-    ASSERT_TRUE(session->Start(&error)) << error;
+    WindowOptions options;
+    options.epoch = 0;
+    options.waitForLoading = false;
+    options.settle = 0;
+    options.session = [this](plonq::SessionOptions& so) { so.rewardServer = refusing.Root(); };
+    OpenWindow(7, "periphery", options);
+    if (IsSkipped() || HasFatalFailure()) return;
     RunFor(4.5);  // past the loading screen
     hub = UIManager::ins;
     ASSERT_NE(hub, nullptr);
   }
   void TearDown() override {
-    session.reset();
+    WindowSessionTest::TearDown();
     Appraise::AppraiseManager::Instance().ResetForTest();
     Quenbrook::Sdk::Gift::RewardSdkSettings::Reset();
   }
@@ -54,14 +51,9 @@ class PeripheryScreenTest : public ::testing::Test {
     const double end = platform::Time::time() + seconds - 1e-9;
     while (platform::Time::time() < end) session->Frame(1.0 / 60);
   }
-  std::unique_ptr<Png> Shot(const std::string& name) {
-    return platform::test::TakeShot(*session->renderer(), "periphery_" + name);
-  }
 
   plonq::test::ScopedEnv locale{"LC_ALL", "en_US.UTF-8"};
-  plonq::test::TempDir dir{"peripheryscreen"};
   plonq::test::RefusingLoopback refusing;
-  std::unique_ptr<plonq::GameSession> session;
   UIManager* hub = nullptr;
 };
 

@@ -24,40 +24,31 @@
 #include "tests/platform/render/render_test_util.h"
 #include "tests/support/RefusingLoopback.h"
 #include "tests/support/ScopedEnv.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/WindowSession.h"
 
 namespace Plonq {
 namespace {
 
 using platform::Color;
 using platform::test::Png;
+using plonq::test::WindowOptions;
+using plonq::test::WindowSessionTest;
 
 // The real session (platform services, framework, renderer) with the shell's part of the scene and
 // nothing of the board: what the player sees in the first seconds.
-class ShellScreenTest : public ::testing::TestWithParam<bool> {
+class ShellScreenTest : public WindowSessionTest, public ::testing::WithParamInterface<bool> {
  public:
   void SetUp() override {
-    const bool windowed = GetParam();
-    if (windowed) {
-      if (!platform::Renderer::DisplayAvailable())
-        GTEST_SKIP() << "no display (run under xvfb-run for this one)";
-      // Video stays up for the whole run, so the leak checker can still name the display driver's own
-      // allocations (and skip them) at exit.
-      static const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-      ASSERT_TRUE(videoUp);
-    }
-    plonq::SessionOptions options;
-    options.headless = !windowed;
-    options.mute = true;
-    options.seed = 7;
-    options.dataDir = dir.path().string();
-    options.composeScene = false;
-    options.rewardServer = refusing.Root();  // never the shipped host: tests stay on loopback
-    session = std::make_unique<plonq::GameSession>(options);
-    std::string error;
-    ASSERT_TRUE(session->Start(&error)) << error;
-    ASSERT_EQ(session->renderer()->windowed(), windowed);
-    platform::Time::SetEpochAtStart(1798761600);
+    WindowOptions options;
+    options.headless = !GetParam();
+    options.waitForLoading = false;
+    options.settle = 0;
+    options.session = [this](plonq::SessionOptions& so) {
+      so.composeScene = false;
+      so.rewardServer = refusing.Root();  // never the shipped host: tests stay on loopback
+    };
+    OpenWindow(7, "shell", options);
+    if (IsSkipped() || HasFatalFailure()) return;
 
     platform::Scene& scene = session->engine().scene();
     platform::Scene::BuildScope build(scene);
@@ -69,7 +60,7 @@ class ShellScreenTest : public ::testing::TestWithParam<bool> {
     hub = ShellScene::Build(scene);
   }
   void TearDown() override {
-    session.reset();
+    WindowSessionTest::TearDown();
     Quenbrook::Sdk::Gift::RewardSdkSettings::Reset();
   }
 
@@ -77,8 +68,7 @@ class ShellScreenTest : public ::testing::TestWithParam<bool> {
     while (platform::Time::time() < seconds - 1e-9) session->Frame(1.0 / 60);
   }
   std::unique_ptr<Png> Shot(const std::string& name) {
-    return platform::test::TakeShot(*session->renderer(),
-                                    "shell_" + name + "_" + (GetParam() ? "sdl" : "offscreen"));
+    return WindowSessionTest::Shot(name + "_" + (GetParam() ? "sdl" : "offscreen"));
   }
 
   static std::string VersionWithUnderscores() {
@@ -92,9 +82,7 @@ class ShellScreenTest : public ::testing::TestWithParam<bool> {
   static bool Green(Color c) { return c.g > 0.5f && c.g > c.r + 0.2f && c.g > c.b + 0.1f; }
 
   plonq::test::ScopedEnv locale{"LC_ALL", "en_US.UTF-8"};
-  plonq::test::TempDir dir{"shellscreen"};
   plonq::test::RefusingLoopback refusing;
-  std::unique_ptr<plonq::GameSession> session;
   UIManager* hub = nullptr;
 };
 

@@ -28,12 +28,14 @@
 #include "reward_card/sdk/SubmitUI.h"
 #include "tests/platform/render/render_test_util.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/WindowSession.h"
 #include "tools/reward_server/ServerArgs.h"
 
 namespace plonq::reward_server::test {
 namespace {
 
 using platform::Color;
+using plonq::test::WindowSessionTest;
 using Quenbrook::Sdk::Gift::DataManager;
 using Quenbrook::Sdk::Gift::GiftCardDialog;
 using Quenbrook::Sdk::Gift::RewardGiftSDK;
@@ -41,16 +43,9 @@ using Quenbrook::Sdk::Gift::RewardGiftSDK;
 // The SDK's pages in the whole game, drawn, against the local server over loopback HTTPS as
 // scripts/play runs it: a card, the cash-out form refusing an address, the winners list from the
 // server and the money widget. PLONQ_KEEP_SHOTS=folder keeps the pictures.
-class SdkPagesScreenshotTest : public ::testing::TestWithParam<bool> {
+class SdkPagesScreenshotTest : public WindowSessionTest, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
-    const bool windowed = GetParam();
-    if (windowed) {
-      if (!platform::Renderer::DisplayAvailable())
-        GTEST_SKIP() << "no display (run under xvfb-run for this one)";
-      static const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-      ASSERT_TRUE(videoUp);
-    }
     Reset();
     ASSERT_TRUE(cert_.ok());
     ServerArgs args;
@@ -65,22 +60,24 @@ class SdkPagesScreenshotTest : public ::testing::TestWithParam<bool> {
         "PLONQ_SOCIAL_PICTURE_URL",
         (server_->root() + "/social/[userid]/picture?width=200&height=200").c_str());
 
-    SessionOptions so;
-    so.headless = !windowed;
-    so.mute = true;
-    so.seed = 7;
-    so.dataDir = data_.path().string();
-    so.rewardServer = server_->root();
-    so.caFile = cert_.cert();
-    so.probeReachability = true;
-    session_ = std::make_unique<GameSession>(so);
-    ASSERT_TRUE(session_->Start(&error)) << error;
+    plonq::test::WindowOptions window;
+    window.headless = !GetParam();
+    window.epoch = 0;
+    window.waitForLoading = false;
+    window.settle = 0;
+    window.session = [this](SessionOptions& so) {
+      so.rewardServer = server_->root();
+      so.caFile = cert_.cert();
+      so.probeReachability = true;
+    };
+    OpenWindow(7, "sdk", window);
+    if (IsSkipped() || HasFatalFailure()) return;
     // Past the loading screen. The pages do not wait for the usage report: under load a handshake
     // can time out, and that request is never sent twice in a run.
     RunFor(4);
   }
   void TearDown() override {
-    session_.reset();
+    WindowSessionTest::TearDown();
     if (server_) server_->Stop();
     Reset();
   }
@@ -99,18 +96,17 @@ class SdkPagesScreenshotTest : public ::testing::TestWithParam<bool> {
   bool RunUntil(const std::function<bool()>& done, double realSeconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
     while (std::chrono::steady_clock::now() < end) {
-      session_->Frame(1.0 / 30.0);
+      session->Frame(1.0 / 30.0);
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(3));
     }
     return done();
   }
   void RunFor(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 30); ++i) session_->Frame(1.0 / 30.0);
+    for (int i = 0; i < static_cast<int>(seconds * 30); ++i) session->Frame(1.0 / 30.0);
   }
   std::unique_ptr<platform::test::Png> Shot(const std::string& name) {
-    return platform::test::TakeShot(*session_->renderer(),
-                                    "sdk_" + name + "_" + (GetParam() ? "sdl" : "offscreen"));
+    return WindowSessionTest::Shot(name + "_" + (GetParam() ? "sdl" : "offscreen"));
   }
   static Quenbrook::Sdk::Gift::GiftCardUI* Card() {
     return GiftCardDialog::ins ? GiftCardDialog::ins->card.get() : nullptr;
@@ -118,10 +114,8 @@ class SdkPagesScreenshotTest : public ::testing::TestWithParam<bool> {
 
   plonq::test::ScopedEnv locale_{"LC_ALL", "en_US.UTF-8"};
   SelfSignedCertificate cert_;
-  plonq::test::TempDir data_{"sdk-shots"};
   std::unique_ptr<RewardServer> server_;
   std::unique_ptr<plonq::test::ScopedEnv> picture_;
-  std::unique_ptr<GameSession> session_;
 };
 
 bool Green(Color c) { return c.g > 0.5f && c.g > c.r + 0.2f && c.g > c.b + 0.1f; }
