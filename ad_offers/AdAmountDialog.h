@@ -38,6 +38,8 @@ class AdAmountDialog : public RewardDialog {
 
   // A claim of this opening is under way (spinner, video or payment): further get taps are ignored.
   bool busy = false;
+  // Claims paid in this run (the headless summary reports them).
+  int payouts = 0;
 
   virtual void OnBtnGet();
   virtual void CloseBtnEvent() = 0;

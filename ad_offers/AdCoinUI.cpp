@@ -34,6 +34,7 @@ void AdCoinUI::AdComplete(const std::string&) {
   if (BtnAdController* ad = BtnAdController::ins) ad->AgainSyncStartCountDown();
   PDM::TixianBuffCount(PDM::TixianBuffCount() + 1);
   PDM::TixianAdCount(PDM::TixianAdCount() + 1);
+  ++payouts;
   if (GameManager* game = GameManager::ins)
     game->AddCoin(addNum, "addCoinUI");
   else

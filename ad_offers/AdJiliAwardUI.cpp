@@ -309,6 +309,7 @@ platform::Routine AdJiliAwardUI::PayChain() {
 void AdJiliAwardUI::Pay() {
   if (paid_) return;
   paid_ = true;
+  ++payouts;
   const int32_t amount =
       static_cast<int32_t>(std::clamp<int64_t>(targetAwardNum, 0, std::numeric_limits<int32_t>::max()));
   if (targetAwardNum > amount)

@@ -49,6 +49,8 @@ class AdJiliAwardUI : public RewardDialog {
   int64_t targetAwardNum = 0;
   int64_t addStep = 0;
   bool isStartChange = false;
+  // Awards paid in this run (the headless summary reports them).
+  int payouts = 0;
 
   platform::Ref<Zell::Node> nodeRoot;
   platform::Ref<Zell::Node> nodeBg;
@@ -82,6 +84,8 @@ class AdJiliAwardUI : public RewardDialog {
   // A video was asked for and its outcome has not come yet.
   bool waitingForVideo() const { return completeId_ != 0; }
   bool closing() const { return closing_; }
+  // The payout chain (2.4 s) is under way.
+  bool paying() const { return static_cast<bool>(chain_); }
 
   void Awake() override;
   void OnEnable() override;

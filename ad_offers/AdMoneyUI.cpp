@@ -117,6 +117,7 @@ void AdMoneyUI::Pay(bool free) {
     PDM::FreeVideoMoney(claimsBefore + 1);
   }
   PDM::isGetFirstBigGift(true);
+  ++payouts;
   if (GameManager* game = GameManager::ins)
     game->AddMoney(addNum, true, "addMoneyUI", 2);
   else

@@ -7,6 +7,7 @@
 #include "ad_offers/AdJiliAwardUI.h"
 #include "ad_offers/AdMoneyUI.h"
 #include "common/SceneValues.h"
+#include "common/Summary.h"
 #include "helpers/zell/Node.h"
 #include "helpers/zell/entities/Button.h"
 #include "platform/engine/GameObject.h"
@@ -240,6 +241,14 @@ void RewardDialogsScene::Build(Scene& scene, UIManager* hub) {
   BuildCoin(scene, hub, Obj(cfg, "coin"));
   BuildMoney(scene, hub, Obj(cfg, "money"));
   BuildWheel(scene, hub, Obj(cfg, "wheel"));
+  platform::Ref<AdCoinUI> coin(hub->adCoinUI.get());
+  platform::Ref<AdMoneyUI> money(hub->adMoneyUI.get());
+  platform::Ref<AdJiliAwardUI> wheel(hub->adJiliAwardUI.get());
+  plonq::Summary::Set("big_rewards", [coin, money, wheel] {
+    return "coin:" + std::to_string(coin ? coin->payouts : 0) +
+           ",money:" + std::to_string(money ? money->payouts : 0) +
+           ",wheel:" + std::to_string(wheel ? wheel->payouts : 0);
+  });
 }
 
 }  // namespace Plonq
