@@ -32,6 +32,7 @@ void AdAmountDialog::Start() {
 void AdAmountDialog::OnEnable() {
   BigMoneyMgr::inBigMoneyUI = true;
   busy = false;
+  paid = false;
   if (payTimer_) payTimer_->Cancel();
   if (platform::GameObject* l = transLight.get()) {
     platform::Tweens::Kill(l->transform());

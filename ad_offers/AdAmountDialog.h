@@ -40,6 +40,8 @@ class AdAmountDialog : public RewardDialog {
   bool busy = false;
   // Claims paid in this run (the headless summary reports them).
   int payouts = 0;
+  // This opening has paid: a further outcome (a duplicated handler) pays nothing.
+  bool paid = false;
 
   virtual void OnBtnGet();
   virtual void CloseBtnEvent() = 0;

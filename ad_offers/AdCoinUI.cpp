@@ -31,6 +31,10 @@ void AdCoinUI::CloseBtnEvent() {
 
 void AdCoinUI::AdComplete(const std::string&) {
   RemoveHandlers();
+  if (paid) return;
+  paid = true;
+  busy = true;
+  LockAllBtn();
   if (BtnAdController* ad = BtnAdController::ins) ad->AgainSyncStartCountDown();
   PDM::TixianBuffCount(PDM::TixianBuffCount() + 1);
   PDM::TixianAdCount(PDM::TixianAdCount() + 1);

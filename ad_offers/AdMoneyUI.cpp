@@ -108,6 +108,8 @@ void AdMoneyUI::AdComplete(const std::string&) { Pay(false); }
 
 void AdMoneyUI::Pay(bool free) {
   RemoveHandlers();
+  if (paid) return;
+  paid = true;
   busy = true;
   LockAllBtn();
   const int claimsBefore = free ? 0 : PDM::FreeVideoMoney();

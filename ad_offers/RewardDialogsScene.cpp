@@ -199,34 +199,34 @@ void BuildWheel(Scene& scene, UIManager* hub, const json& cfg) {
   RectTransform* rootRt = Rect(scene, "nodeRoot", &go->transform(), {0, 0}, size);
   w->nodeRoot = NodeOn(rootRt, true);
   Transform* root = &rootRt->transform();
-  Img(Rect(scene, "panel", root, {0, 60}, {size.x, size.y - 120}), "ad_panel", true);
-  Txt(scene, "title", root, {0, size.y / 2 - 120}, {800, 80}, 58, platform::Color::FromHex("#FFE27A"))
+  Img(Rect(scene, "panel", root, {0, 0}, size), "ad_panel", true);
+  Txt(scene, "title", root, {0, size.y / 2 - 75}, {800, 80}, 58, platform::Color::FromHex("#FFE27A"))
       ->setText(S(cfg, "title", ""));
-  RectTransform* light = Rect(scene, "nodeLight", root, {0, 250}, {460, 460});
+  RectTransform* light = Rect(scene, "nodeLight", root, {0, 275}, {420, 420});
   Img(light, "ad_light");
   w->nodeLight = NodeOn(light, false);
-  Img(Rect(scene, "icon", root, {0, 250}, {180, 180}), "icon_money");
-  w->txtNum = Txt(scene, "txtNum", root, {0, 110}, {700, 110}, 92, platform::Color::FromHex("#4ADE80"));
-  Txt(scene, "caption", root, {0, 40}, {760, 44}, 28, platform::Color::FromHex("#C7D2FE"))
+  Img(Rect(scene, "icon", root, {0, 275}, {160, 160}), "icon_money");
+  w->txtNum = Txt(scene, "txtNum", root, {0, 140}, {700, 110}, 92, platform::Color::FromHex("#4ADE80"));
+  Txt(scene, "caption", root, {0, 50}, {760, 70}, 28, platform::Color::FromHex("#C7D2FE"))
       ->setText(S(cfg, "caption", ""));
   // Five cells of 168 between -420 and 420, their texts on top.
   for (int i = 0; i < AdJiliAwardUI::kCells; ++i) {
     const float x = -AdJiliAwardUI::kRightX + AdJiliAwardUI::kCellX * (i + 0.5f);
-    Img(Rect(scene, "cell" + std::to_string(i), root, {x, -60}, cell), i % 2 ? "ad_slider_bg" : "bar_bg");
+    Img(Rect(scene, "cell" + std::to_string(i), root, {x, -40}, cell), i % 2 ? "ad_slider_bg" : "bar_bg");
   }
   for (int i = 0; i < AdJiliAwardUI::kCells; ++i) {
     const float x = -AdJiliAwardUI::kRightX + AdJiliAwardUI::kCellX * (i + 0.5f);
-    w->txtRates[i] = Txt(scene, "txtRate" + std::to_string(i), root, {x, -60}, cell, 52,
+    w->txtRates[i] = Txt(scene, "txtRate" + std::to_string(i), root, {x, -40}, cell, 52,
                          platform::Color::FromHex("#FDE047"));
   }
-  RectTransform* track = Rect(scene, "pointerTrack", root, {0, -140}, {2 * AdJiliAwardUI::kRightX, 50});
+  RectTransform* track = Rect(scene, "pointerTrack", root, {0, -120}, {2 * AdJiliAwardUI::kRightX, 50});
   RectTransform* pointer = Rect(scene, "nodePointer", &track->transform(), {0, 0}, {60, 44});
   Img(pointer, "lottery_tip_triangle");
   w->nodePointer = NodeOn(pointer, true);
   w->btnFree = NodeButton(scene, root, "btnFree", {0, -274}, {460, 140}, "ad_get", "Watch ad");
   w->btnNothank = NodeButton(scene, root, "btnNothank", {0, -400}, {420, 80}, "", "No, thanks", 36);
   w->btnClose =
-      NodeButton(scene, root, "btnClose", {size.x / 2 - 40, size.y / 2 - 100}, {90, 90}, "ad_close", "");
+      NodeButton(scene, root, "btnClose", {size.x / 2 - 40, size.y / 2 - 40}, {90, 90}, "ad_close", "");
   go->SetActive(false);
   hub->adJiliAwardUI = w;
 }
