@@ -11,6 +11,8 @@
 #include "ad_offers/BtnAdController.h"
 #include "ad_offers/RewardDialogsScene.h"
 #include "board/BigMoneyMgr.h"
+#include "board/ObstacleController.h"
+#include "board/ObstacleManager.h"
 #include "helpers/zell/Pool.h"
 #include "helpers/zell/entities/Button.h"
 #include "helpers/zell/nodes/Node_Position.h"
@@ -28,6 +30,7 @@
 #include "shell/TipLayer.h"
 #include "shell/TipMgr.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/support/Harness.h"
 
 namespace Plonq {
 namespace {
@@ -401,6 +404,47 @@ TEST_F(CoinMoneyAdsTest, AWatchedVideoPaysTheMoneyDialogOnce) {
   EXPECT_EQ(PDM::TixianAdCount(), 2) << "the controller's count and the dialog's own";
   EXPECT_EQ(ctrl->onRewardVideoComplete.count(), 0u);
   EXPECT_FALSE(money->gameObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace Plonq
+
+namespace Plonq {
+namespace {
+
+// In the real game: the big cells open their dialogs (the gate open through money held), and a watched
+// video pays the dialog's amount.
+TEST(RewardDialogsInTheGame, BigCellsOpenTheirDialogsAndAVideoPaysThem) {
+  for (ObstacleType type : {ObstacleType::bigCoin, ObstacleType::bigbigMoney}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    plonq::test::Harness h;
+    PDM::Money(1);
+    PDM::FreeVideoMoney(1);
+    h.RunFor(8);
+    UIManager* hub = UIManager::ins;
+    ASSERT_TRUE(hub && !ObstacleManager::obstacleList.empty());
+    AdAmountDialog* dialog = type == ObstacleType::bigCoin ? static_cast<AdAmountDialog*>(hub->adCoinUI.get())
+                                                           : hub->adMoneyUI.get();
+    ASSERT_NE(dialog, nullptr);
+    ObstacleController* cell = ObstacleManager::obstacleList.front();
+    cell->setObstacleType(type);
+    cell->Hit(nullptr);
+    h.Step(2);
+    ASSERT_TRUE(dialog->gameObject().activeSelf());
+    EXPECT_TRUE(BigMoneyMgr::inBigMoneyUI);
+    const int amount = dialog->addNum;
+    EXPECT_GT(amount, 0);
+    const int coins = PDM::Coin();
+    const int64_t money = PDM::Money();
+    dialog->AdComplete(dialog->Placement());
+    h.RunFor(5);
+    EXPECT_FALSE(dialog->gameObject().activeSelf());
+    if (type == ObstacleType::bigCoin) {
+      EXPECT_EQ(PDM::Coin(), coins + amount);
+    } else {
+      EXPECT_EQ(PDM::Money(), money + amount);
+    }
+  }
 }
 
 }  // namespace
