@@ -211,6 +211,34 @@ TEST_F(CoinMoneyTest, TheRatingCounterGrowsOncePerDialogAndTheFifthCloseAsksForT
   EXPECT_EQ(PDM::UIGradeNum(), 2) << "the money dialog counts on closing";
 }
 
+TEST_F(CoinMoneyTest, NoVideoInThreeSecondsPaysNothingAndLeavesTheDialogOpenForAnotherTry) {
+  PDM::FreeVideoMoney(2);
+  const int64_t before = PDM::Money();
+  OpenMoney(1000);
+  money->OnBtnGet();
+  EXPECT_TRUE(money->loadingImage->activeSelf());
+  EXPECT_FALSE(money->btn_close->interactable());
+  RunFor(2.9);
+  EXPECT_TRUE(money->busy) << "still spinning";
+  RunFor(0.2);
+  EXPECT_FALSE(money->busy);
+  EXPECT_FALSE(money->loadingImage->activeSelf());
+  EXPECT_TRUE(money->btn_get->interactable());
+  EXPECT_TRUE(money->gameObject().activeSelf());
+  EXPECT_EQ(PDM::Money(), before);
+  EXPECT_EQ(PDM::FreeVideoMoney(), 2);
+}
+
+TEST_F(CoinMoneyTest, TheHubClosesBothDialogsReleasingTheAdButtonsHold) {
+  offers->PauseSyncStartCountDown();
+  OpenCoin(100);
+  hub->CloseAdMoneyUI();
+  EXPECT_FALSE(offers->pauseSyncStartCountDown);
+  EXPECT_FALSE(BigMoneyMgr::inBigMoneyUI);
+  RunFor(0.5);
+  EXPECT_FALSE(coin->gameObject().activeSelf());
+}
+
 // Pointer positions to cells, award x rate, and the count-up step.
 TEST(AwardWheelRules, PointerCellsTargetsAndSteps) {
   struct Cell {
