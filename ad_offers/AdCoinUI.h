@@ -1,14 +1,20 @@
 #pragma once
-#include "ad_offers/RewardDialog.h"
+#include <string>
+
+#include "ad_offers/AdAmountDialog.h"
 
 namespace Plonq {
 
-// The dialog that offers coins for a rewarded video.
-class AdCoinUI : public RewardDialog {
+// The dialog that offers coins for a rewarded video. A paid video also restarts the ad button's
+// offer cycle, whoever opened the dialog.
+class AdCoinUI : public AdAmountDialog {
  public:
-  int addNum = 0;
+  void CloseBtnEvent() override;
+  void AdComplete(const std::string& from) override;
+  std::string Placement() const override { return "AdCoinUI"; }
 
-  void Close() { CloseWithFade(false); }
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace Plonq

@@ -5,6 +5,7 @@
 
 #include "ad_offers/AdDialogUI.h"
 #include "ad_offers/BtnAdController.h"
+#include "ad_offers/RewardDialogsScene.h"
 #include "board/CheckRewardCardStatus.h"
 #include "board/MainGameUI.h"
 #include "common/SceneValues.h"
@@ -203,6 +204,7 @@ void AdOffersScene::Build(Scene& scene, UIManager* hub) {
   if (auto* cash = scene.FindObjectOfType<CheckRewardCardStatus>(true))
     if (auto* ad = scene.FindObjectOfType<BtnAdController>(true)) cash->adButton = &ad->gameObject();
   BuildDialog(scene, hub, cfg);
+  RewardDialogsScene::Build(scene, hub);
 }
 
 }  // namespace Plonq

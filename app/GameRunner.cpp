@@ -5,16 +5,20 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <thread>
 
+#include "ad_offers/AdCoinUI.h"
+#include "ad_offers/AdJiliAwardUI.h"
+#include "ad_offers/AdMoneyUI.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
+#include "board/GameManager.h"
 #include "common/Summary.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
-#include "board/GameManager.h"
 #include "player_state/PlayerDataManager.h"
 #include "shell/UIManager.h"
 
@@ -29,13 +33,16 @@ constexpr std::chrono::milliseconds kSleepSlice{10};
 
 // Taps the lower middle of the screen now and then, as a player would; with no ball left it waits
 // for the refill, as a player who does not want the free-balls offer would (a tap on an empty stock
-// opens that offer over the board, and the autoplayer never closes dialogs).
+// opens that offer over the board). It takes the coin and money dialogs and the bonus award wheel as
+// a player who watches videos would: a moment after one opens it taps the get button, once per
+// opening. Other dialogs it leaves as a player who declines would.
 class AutoPlayer {
  public:
   void Frame(platform::Engine& engine) {
     double now = platform::Time::time();
     if (now < nextTap_) return;
     nextTap_ = now + 0.45;
+    if (AcceptRewardDialog(now)) return;
     const int32_t balls = Plonq::PlayerDataManager::Ball();
     if (balls <= 0) return;
     // Balls in stock but none spent for a while: a side view or a dialog is over the board. Leave it
@@ -60,7 +67,63 @@ class AutoPlayer {
   }
 
  private:
+  // A watched dialog: when it was first seen open, and the get taps made on it.
+  struct Seen {
+    double since = -1;
+    double lastTap = -1;
+    int taps = 0;
+  };
+  template <class Dialog>
+  static bool Up(Dialog* d) {
+    return d && d->gameObject().activeSelf();
+  }
+  // A player reads the offer for a moment and taps its get button; when no video comes, tries again
+  // a little later and, after a few tries, declines. True while the dialog holds the player.
+  static bool Watch(Seen& seen, bool up, bool ready, double now, const std::function<void()>& get,
+                    const std::function<void()>& decline) {
+    if (!up) {
+      seen = {};
+      return false;
+    }
+    if (seen.since < 0) seen.since = now;
+    if (!ready) return true;  // the spinner, the video or the payout is under way
+    if (now - seen.since < kReadSeconds) return true;
+    if (seen.lastTap >= 0 && now - seen.lastTap < kRetrySeconds) return true;
+    seen.lastTap = now;
+    if (seen.taps >= kTries) {
+      decline();
+      return true;
+    }
+    ++seen.taps;
+    get();
+    return true;
+  }
+  bool AcceptRewardDialog(double now) {
+    Plonq::UIManager* hub = Plonq::UIManager::ins;
+    if (!hub) return false;
+    Plonq::AdCoinUI* coin = hub->adCoinUI.get();
+    Plonq::AdMoneyUI* money = hub->adMoneyUI.get();
+    Plonq::AdJiliAwardUI* wheel = hub->adJiliAwardUI.get();
+    bool held = Watch(
+        coinSeen_, Up(coin), coin && !coin->busy, now, [coin] { coin->OnBtnGet(); },
+        [coin] { coin->CloseBtnEvent(); });
+    held = Watch(
+               moneySeen_, Up(money), money && !money->busy, now, [money] { money->OnBtnGet(); },
+               [money] { money->CloseBtnEvent(); }) ||
+           held;
+    held = Watch(
+               wheelSeen_, Up(wheel),
+               wheel && !wheel->closing() && !wheel->paying() && !wheel->waitingForVideo(), now,
+               [wheel] { wheel->OnBtnFree(); }, [wheel] { wheel->OnBtnClose(); }) ||
+           held;
+    return held;
+  }
+
   static constexpr double kStuckSeconds = 15.0;
+  static constexpr double kReadSeconds = 1.5;
+  static constexpr double kRetrySeconds = 3.0;
+  static constexpr int kTries = 3;
+  Seen coinSeen_, moneySeen_, wheelSeen_;
   double nextTap_ = 1.0;
   double lastDrop_ = 0.0;
   int32_t lastBalls_ = 0;
@@ -131,7 +194,8 @@ int RunGame(const std::vector<std::string>& args) {
   double costMs = 0;
   int64_t frames = 0;
   auto* renderer = session.renderer();
-  while (!g_interrupted && !platform::Application::quitRequested() && !(renderer && renderer->closeRequested())) {
+  while (!g_interrupted && !platform::Application::quitRequested() &&
+         !(renderer && renderer->closeRequested())) {
     if (opt.seconds && platform::Time::time() + 1e-6 >= *opt.seconds) break;
     double dt = kFrameSeconds;
     auto frameStart = Clock::now();

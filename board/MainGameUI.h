@@ -90,10 +90,9 @@ class MainGameUI : public platform::Behaviour {
   // The rainbow banner ("bonus_time" / "times_up") and the fountain.
   platform::Ref<platform::SkeletonGraphic> CaiHong_sp;
   platform::Ref<platform::SkeletonGraphic> Penshui_sp;
-  // Later screens reached from bonus time: the award wheel that pays the pot, and the gift box
-  // that flies for the given seconds. Unset, the pot is paid into the balance as it stands and no
-  // box flies (each logged once).
+  // Stand-in for the hub's award wheel at bonus time's end (tests); unset, the wheel shows the pot.
   static inline std::function<void(int32_t pot)> bonusAwardWheel;
+  // The gift box that flies for the given seconds; unset, no box flies (logged once).
   static inline std::function<void(float seconds)> bonusGiftBox;
 
   // Moves the bonus meter on by `num` rainbows; the third step starts bonus time.

@@ -6,6 +6,7 @@
 
 #include "ad_offers/AdCoinUI.h"
 #include "ad_offers/AdDialogUI.h"
+#include "ad_offers/AdJiliAwardUI.h"
 #include "ad_offers/AdMoneyUI.h"
 #include "board/BallManager.h"
 #include "board/BgCtr.h"
@@ -269,12 +270,21 @@ platform::Routine MainGameUI::TimeUp() {
   bonusPhase_ = BonusPhase::Filling;
   const int32_t pot = GameManager::ins ? GameManager::ins->GetJiliNum() : PDM::BonusTimePot();
   if (bonusAwardWheel) {
-    // The wheel pays the pot and empties it.
     bonusAwardWheel(pot);
     co_return;
   }
+  if (AdJiliAwardUI* wheel = UIManager::ins ? UIManager::ins->adJiliAwardUI.get() : nullptr) {
+    // The wheel owns the pot from here (paid multiplied after a video, or declined); the saved pot is
+    // emptied so a later launch does not pay it again.
+    if (GameManager::ins)
+      GameManager::ins->GetJiliNum(0);
+    else
+      PDM::BonusTimePot(0);
+    wheel->Show(pot);
+    co_return;
+  }
   LogOnce("the award wheel");
-  // Until the wheel exists the pot is paid as it stands, so nothing earned is lost.
+  // Without a wheel in the scene the pot is paid as it stands, so nothing earned is lost.
   if (GameManager::ins) {
     GameManager::ins->GetJiliNum(0);
     if (pot > 0) GameManager::ins->AddMoney(pot, false, "bonusTime", 1);

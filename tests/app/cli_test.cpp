@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/prefs/PrefsStore.h"
 #include "tests/support/RefusingLoopback.h"
 
 namespace {
@@ -68,6 +69,31 @@ TEST(CliTest, HeadlessRunPrintsTheSummaryLine) {
   for (const char* key : {"coins=", "money=", "balls=", "drops=", "frames=", "frame_ms="})
     EXPECT_NE(r.out.find(key), std::string::npos) << key << " missing in: " << r.out;
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "one line";
+}
+
+// With money held the cash features are on from the start: the autoplayer takes the cash offers and
+// the bonus wheel as a player who watches videos, and the ad stand-in pays them.
+TEST(CliTest, AutoplayWatchesTheVideosOfTheCashOffers) {
+  auto dir = std::filesystem::temp_directory_path() / "plonq-cli-offers-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  {
+    auto store = platform::PrefsStore::Open(dir / "prefs.sqlite");
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->SetString("Money", "1"));
+  }
+  const plonq::test::RefusingLoopback server;
+  auto r = RunGame("--headless --autoplay --seconds 150 --speed 0 --seed 5 --reward-server " + server.Root() +
+                   " --data-dir " + dir.string());
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find(" gate=open "), std::string::npos) << r.out;
+  const auto at = r.out.find("big_rewards=coin:");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  int coin = 0, money = 0, wheel = 0;
+  ASSERT_EQ(std::sscanf(r.out.c_str() + at, "big_rewards=coin:%d,money:%d,wheel:%d", &coin, &money, &wheel),
+            3);
+  EXPECT_GE(coin + money, 1) << r.out;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "ad_offers/AdJiliAwardUI.h"
 #include "board/BallController.h"
 #include "board/CollectBallUI.h"
 #include "board/GameManager.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "player_state/PlayerDataManager.h"
 #include "shell/LocMoney.h"
+#include "shell/UIManager.h"
 #include "tests/support/Harness.h"
 #include "tests/support/TempDir.h"
 
@@ -163,7 +165,7 @@ TEST_F(BonusTimeTest, GainsFillThePotWhileSpendingStillLowersTheBalance) {
   EXPECT_EQ(PDM::Money(), money - 1);
 }
 
-TEST_F(BonusTimeTest, WithoutTheWheelThePotIsPaidIntoTheBalance) {
+TEST_F(BonusTimeTest, TheEndPutsThePotOnTheWheelAndEmptiesTheSavedPot) {
   StartBonus();
   h.RunFor(0.5);
   GameManager::ins->AddMoney(500, false, "test", 1);
@@ -172,7 +174,12 @@ TEST_F(BonusTimeTest, WithoutTheWheelThePotIsPaidIntoTheBalance) {
   const int32_t pot = GameManager::ins->GetJiliNum();
   EXPECT_GE(pot, 500);
   h.RunFor(3);
-  EXPECT_EQ(PDM::Money(), money + pot);
+  AdJiliAwardUI* wheel = UIManager::ins ? UIManager::ins->adJiliAwardUI.get() : nullptr;
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_TRUE(wheel->gameObject().activeSelf());
+  EXPECT_EQ(wheel->awardNum, pot);
+  // The wheel pays (or not) from here; nothing is left for a later launch to pay again.
+  EXPECT_EQ(PDM::Money(), money);
   EXPECT_EQ(GameManager::ins->GetJiliNum(), 0);
   EXPECT_EQ(PDM::BonusTimePot(), 0);
 }
