@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ad_offers/AdDialogUI.h"
+#include "ad_offers/AdPanelsScene.h"
 #include "ad_offers/BtnAdController.h"
 #include "board/CheckRewardCardStatus.h"
 #include "board/MainGameUI.h"
@@ -203,6 +204,7 @@ void AdOffersScene::Build(Scene& scene, UIManager* hub) {
   if (auto* cash = scene.FindObjectOfType<CheckRewardCardStatus>(true))
     if (auto* ad = scene.FindObjectOfType<BtnAdController>(true)) cash->adButton = &ad->gameObject();
   BuildDialog(scene, hub, cfg);
+  AdPanelsScene::Build(scene, hub, Obj(cfg, "panels"));
 }
 
 }  // namespace Plonq
