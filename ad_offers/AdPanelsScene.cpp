@@ -125,7 +125,7 @@ void BuildSlider(Scene& scene, UIManager* hub, const json& cfg) {
   const Vec2 anchor = V2(cfg, "anchor", {1, 0.5f});
   const Vec2 size = V2(cfg, "size", {150, 150});
   RectTransform* rt =
-      Rect(scene, "BtnAdSliderManager", parent, anchor, V2(cfg, "position", {-95, 330}), size);
+      Rect(scene, "BtnAdSliderManager", parent, anchor, V2(cfg, "position", {-95, -200}), size);
   Img(rt, "slider_btn", true);
   auto* btn = rt->gameObject().AddComponent<platform::Button>();
   RectTransform* light = Rect(scene, "Light", &rt->transform(), {0.5f, 0.5f}, {0, 0}, size * 1.35f);
@@ -158,7 +158,8 @@ void BuildSlider(Scene& scene, UIManager* hub, const json& cfg) {
 }
 
 void BuildGiftBox(Scene& scene, UIManager* hub, const json& cfg) {
-  Transform* parent = &hub->transform();
+  // On the board's screen, under every dialog of the hub.
+  Transform* parent = hub->mainGameUI ? &hub->mainGameUI->transform() : &hub->transform();
   const Vec2 size = V2(cfg, "size", {170, 170});
   GameObject* area = scene.CreateObject("FlyGiftBoxArea", parent);
   area->AddComponent<RectTransform>()->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
