@@ -132,10 +132,11 @@ void BuildSlider(Scene& scene, UIManager* hub, const json& cfg) {
   Img(light, "ad_light");
   platform::Image* ring = Fill(scene, "Progress", &rt->transform(), size * 1.08f, "slider_ring");
   ring->fillMethod = platform::FillMethod::Radial360;
-  RectTransform* shadow =
-      Rect(scene, "Shadow", &rt->transform(), {0.5f, 0.5f}, {0, -size.y * 0.62f}, {250, 48});
+  // The countdown leans toward the board so it stays on screen at the edge.
+  const Vec2 countAt{-size.x * 0.1f, -size.y * 0.62f};
+  RectTransform* shadow = Rect(scene, "Shadow", &rt->transform(), {0.5f, 0.5f}, countAt, {190, 48});
   Img(shadow, "slider_shadow");
-  platform::Text* count = Txt(scene, "TxtCountDown", &rt->transform(), {0, -size.y * 0.62f}, {250, 48}, 28);
+  platform::Text* count = Txt(scene, "TxtCountDown", &rt->transform(), countAt, {190, 48}, 28);
   shadow->gameObject().SetActive(false);
   count->gameObject().SetActive(false);
   // Set before the wake, which reads the shown place and starts the slide out.
