@@ -75,7 +75,6 @@ void UIAdDaoju::Start() {
 void UIAdDaoju::OnDisable() {
   BigMoneyMgr::inBigMoneyUI = false;
   if (platform::GameObject* l = transLight.get()) platform::Tweens::Kill(l->transform());
-  if (closeButtonsTimer_) closeButtonsTimer_->Cancel();
 }
 
 void UIAdDaoju::OnDestroy() { RemoveHandlers(); }
@@ -146,7 +145,13 @@ void UIAdDaoju::SetInfo(DaojuType type) {
   if (platform::Button* b = Adbtns_btn.get())
     if (auto* img = b->gameObject().GetComponent<platform::Image>())
       img->setColor({1, 1, 1, videoNum == 0 ? 1.0f : 0.0f});
-  if (closeButtonsTimer_) closeButtonsTimer_->Cancel();
+  // A reopening within 2 s of a paid one: its pending reveal is replaced, never lost, so the
+  // closes are never left hidden.
+  if (closeButtonsTimer_ && !closeButtonsTimer_->isDone()) {
+    closeButtonsTimer_->Cancel();
+    ShowOf(btnNothanks.get(), true);
+    ShowOf(Close_btn.get(), true);
+  }
   const bool paid = videoNum > 0 && type != DaojuType::GoldBrick;
   if (paid) {
     ShowOf(btnNothanks.get(), false);

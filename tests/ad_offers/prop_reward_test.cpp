@@ -180,6 +180,24 @@ TEST_F(PropRewardTest, TheHolesAndTheSlotMachineOpenTheirKinds) {
   EXPECT_TRUE(passedOn.size() == 1) << "the dialog's kinds are not passed on";
 }
 
+TEST_F(PropRewardTest, AReopeningWithinTwoSecondsTimesTheClosesFromItsOwnOpening) {
+  (*data().daojuNum.Value())[0] = 1;
+  daoju->SetInfo(DaojuType::Sphora);  // paid: the closes hide for 2 s
+  Close();                            // 0.5 s
+  daoju->SetInfo(DaojuType::Sphora);
+  RunFor(1.8);
+  EXPECT_FALSE(daoju->Close_btn->gameObject().activeSelf()) << "2 s from the new opening, not the old";
+  RunFor(0.3);
+  EXPECT_TRUE(daoju->Close_btn->gameObject().activeSelf());
+  Close();
+  // A gold brick right after a paid opening is not left without its closes.
+  daoju->SetInfo(DaojuType::Sphora);
+  Close();
+  daoju->SetInfo(DaojuType::GoldBrick);
+  EXPECT_TRUE(daoju->Close_btn->gameObject().activeSelf());
+  EXPECT_TRUE(daoju->btnNothanks->gameObject().activeSelf());
+}
+
 // The same dialog with the modal ad stand-in: a paid claim through a real video.
 class PropRewardVideoTest : public PropRewardTest {
  protected:
