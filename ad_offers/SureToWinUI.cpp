@@ -70,6 +70,8 @@ void SureToWinUI::ShowRewardAd() {
   M_AdController* ads = M_AdController::Instance();
   if (!ads || !ads->IsRewardedVideoReady()) return;
   busy_ = true;
+  // Locked until the video's outcome: one video, one spin.
+  if (platform::Button* b = adBtn.get()) b->setInteractable(false);
   RemoveHandlers();
   platform::Ref<SureToWinUI> self(this);
   completeId_ = ads->onRewardVideoComplete.Add([self](const std::string& from) {
@@ -104,6 +106,7 @@ void SureToWinUI::AdError(const std::string&) {
   M_SDK::EventLog(EVENTLOG::SureToWin, "is", "error");
   RemoveHandlers();
   busy_ = false;
+  if (platform::Button* b = adBtn.get()) b->setInteractable(true);
 }
 
 void SureToWinUI::BackBtnEvent() {

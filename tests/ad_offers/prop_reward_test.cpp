@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "ad_offers/AdPanelsScene.h"
+#include "ad_offers/SureToWinUI.h"
 #include "ad_offers/UIAdDaoju.h"
+#include "ad_offers/UIJiLi.h"
 #include "board/BigMoneyMgr.h"
 #include "board/BottomSlotsManager.h"
 #include "board/SlotMachineManager.h"
@@ -13,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -247,6 +250,48 @@ TEST_F(PropRewardVideoTest, APaidClaimShowsOneVideoLocksTheButtonAndPaysOnce) {
   EXPECT_EQ(ctrl->onRewardVideoComplete.count(), 0u);
   EXPECT_EQ(ctrl->onRewardVideoError.count(), 0u);
   EXPECT_FALSE(open());
+}
+
+TEST_F(PropRewardVideoTest, TheBonusDoublePaysTwiceThePotOncePerVideo) {
+  platform::GameObject* go = scene().CreateObject("UIJiLi", &hub->transform());
+  go->AddComponent<platform::RectTransform>();
+  go->AddComponent<platform::CanvasGroup>();
+  UIJiLi* jili = go->AddComponent<UIJiLi>();
+  jili->video_btn = scene().CreateObject("video", &go->transform())->AddComponent<platform::Button>();
+  game->GetJiliNum(12345);
+  ctrl->loadRewardedAd();
+  RunFor(0.5);
+  ASSERT_TRUE(ctrl->IsRewardedVideoReady());
+  const int64_t before = PDM::Money();
+  jili->VideoBtnOnClick();
+  RunFor(0.6);  // the first spinner turn finds the video
+  EXPECT_EQ(ctrl->rv_from, "UIJili");
+  jili->VideoBtnOnClick();  // a tap while it plays asks for nothing more
+  EXPECT_EQ(ctrl->onRewardVideoComplete.count(), 1u);
+  RunFor(8);  // the video, then the ten icons that pay in tenths
+  EXPECT_EQ(PDM::Money() - before, 2 * 12345);
+  EXPECT_FALSE(jili->busy());
+  EXPECT_EQ(ctrl->onRewardVideoComplete.count(), 0u);
+  RunFor(0.5);
+  EXPECT_FALSE(go->activeSelf()) << "the payment closes the panel";
+}
+
+TEST_F(PropRewardVideoTest, SureToWinLocksItsButtonUntilTheVideosOutcome) {
+  platform::Button* ad =
+      scene().CreateObject("adBtn", &sureToWin->transform())->AddComponent<platform::Button>();
+  sureToWin->adBtn = ad;
+  hub->ShowSureToWinUI();
+  ctrl->loadRewardedAd();
+  RunFor(0.5);
+  ASSERT_TRUE(ctrl->IsRewardedVideoReady());
+  sureToWin->ShowRewardAd();
+  EXPECT_FALSE(ad->interactable());
+  sureToWin->ShowRewardAd();
+  EXPECT_EQ(ctrl->onRewardVideoComplete.count(), 1u);
+  EXPECT_EQ(ctrl->rv_from, "SureToWin");
+  sureToWin->AdError("SureToWin");
+  EXPECT_TRUE(ad->interactable()) << "a failed video frees the button";
+  EXPECT_EQ(ctrl->onRewardVideoComplete.count(), 0u);
 }
 
 TEST_F(PropRewardTest, AFailedVideoGrantsNothingAndFreesTheButton) {
