@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ad_offers/AdDialogUI.h"
+#include "ad_offers/AdPanelsScene.h"
 #include "ad_offers/BtnAdController.h"
 #include "ad_offers/RewardDialogsScene.h"
 #include "board/CheckRewardCardStatus.h"
@@ -205,6 +206,7 @@ void AdOffersScene::Build(Scene& scene, UIManager* hub) {
     if (auto* ad = scene.FindObjectOfType<BtnAdController>(true)) cash->adButton = &ad->gameObject();
   BuildDialog(scene, hub, cfg);
   RewardDialogsScene::Build(scene, hub);
+  AdPanelsScene::Build(scene, hub, Obj(cfg, "panels"));
 }
 
 }  // namespace Plonq

@@ -398,7 +398,7 @@ void GameManager::FindPlayField() {
 void GameManager::setIsJiLi(bool value) {
   isJili = value;
   if (!value || !PlayerDataManager::IsFlyBoxGiftOpen()) return;
-  if (FlyGiftBox* box = UIManager::ins ? UIManager::ins->flyGiftBox.get() : nullptr) box->Fly();
+  if (FlyGiftBox* box = UIManager::ins ? UIManager::ins->flyGiftBox.get() : nullptr) box->Fly(10);
 }
 
 void GameManager::LeaveBoard(GameViewType view, bool keepsPrevious, bool autoRun) {

@@ -317,7 +317,7 @@ TEST_F(ScratchCardTest, TheFirstRewardedCardStartsTheGiftBoxAndDealsANewCard) {
   ASSERT_TRUE(ctrl->IsRewardedVideoReady());
   const bool giftOpen = PDM::IsFlyBoxGiftOpen();
   FlyGiftBox* box = UIManager::ins->flyGiftBox.get();
-  const int flights = box ? box->flights : 0;
+  if (box) box->Stop();
 
   Page()->btnAd->onClick.Invoke();
   EXPECT_FALSE(Page()->btnBack->interactable()) << "locked while the spinner turns";
@@ -331,7 +331,11 @@ TEST_F(ScratchCardTest, TheFirstRewardedCardStartsTheGiftBoxAndDealsANewCard) {
   EXPECT_EQ(Data::RemainingScrapingCardTimes(), 1);
   EXPECT_TRUE(PDM::IsFlyBoxGiftOpen());
   if (box && !giftOpen) {
-    EXPECT_EQ(box->flights, flights + 1);
+    // The unlock asks the box to fly: it flies, waits for the board, or parks behind a closed gate.
+    const auto* sdk = Quenbrook::Sdk::Gift::RewardGiftSDK::Ins();
+    if (sdk && !sdk->IsRewardClosed()) {
+      EXPECT_TRUE(box->isFly || box->loopTimer);
+    }
   }
   h.RunFor(1.5);  // the refresh animation deals the next card
   EXPECT_FALSE(Layer()->isFinished);

@@ -158,7 +158,9 @@ class HubTest : public ShellTest {
       mainGameUI = board->AddComponent<MainGameUI>();
       platform::GameObject* redeem = scene().CreateObject("btnRedeem", &board->transform());
       mainGameUI->btnRedeem = redeem->AddComponent<platform::Button>();
-      giftBox = scene().CreateObject("FlyGiftBox", &hub->transform())->AddComponent<FlyGiftBox>();
+      platform::GameObject* box = scene().CreateObject("FlyGiftBox", &hub->transform());
+      box->AddComponent<platform::RectTransform>();
+      giftBox = box->AddComponent<FlyGiftBox>();
       adDialog = Dialog<AdDialogUI>("AdDialogUI");
       adMoney = Dialog<AdMoneyUI>("AdMoneyUI");
       adCoin = Dialog<AdCoinUI>("AdCoinUI");

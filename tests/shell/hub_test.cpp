@@ -69,14 +69,14 @@ TEST_F(HubWakeTest, TheRedeemButtonWaitsForTheRewardsGate) {
   Wake();
   Steps(3);
   EXPECT_FALSE(mainGameUI->btnRedeem->gameObject().activeSelf());
-  EXPECT_EQ(giftBox->flights, 0);
+  EXPECT_FALSE(giftBox->isFly);
   EXPECT_FALSE(cashOut->pageLoading());
   EXPECT_FALSE(cashOut->UITiXian);
 
   PlayerDataManager::Money(10);  // money above 0 opens the gate
   Steps(2);
   EXPECT_TRUE(mainGameUI->btnRedeem->gameObject().activeSelf());
-  EXPECT_EQ(giftBox->flights, 1);
+  EXPECT_TRUE(giftBox->isFly) << "the open gate flies the box";
   EXPECT_TRUE(cashOut->pageLoading() || cashOut->UITiXian);
   Steps(2);
   ASSERT_TRUE(cashOut->UITiXian) << "the page is readied hidden";
@@ -86,7 +86,7 @@ TEST_F(HubWakeTest, TheRedeemButtonWaitsForTheRewardsGate) {
   PlayerDataManager::Money(0);
   Steps(2);
   EXPECT_TRUE(mainGameUI->btnRedeem->gameObject().activeSelf());
-  EXPECT_EQ(giftBox->flights, 1);
+  EXPECT_TRUE(giftBox->isFly);
 }
 
 TEST_F(HubWakeTest, TheGiftBoxStaysWhenItsFeatureIsOff) {
@@ -94,7 +94,8 @@ TEST_F(HubWakeTest, TheGiftBoxStaysWhenItsFeatureIsOff) {
   Wake();
   Steps(2);
   EXPECT_TRUE(mainGameUI->btnRedeem->gameObject().activeSelf());
-  EXPECT_EQ(giftBox->flights, 0);
+  EXPECT_FALSE(giftBox->isFly);
+  EXPECT_FALSE(giftBox->loopTimer);
 }
 
 TEST_F(HubWakeTest, CounterTapsOpenCashOutEvenWithTheGateClosed) {

@@ -151,23 +151,31 @@ TEST_F(CashSwitchTest, SuspendingTheBoardFliesTheGiftBoxWhenItsFeatureIsOn) {
   for (GameViewType view :
        {GameViewType::BlColorBallGame, GameViewType::Fruit, GameViewType::NiuDan, GameViewType::RedeemUI})
     GameManager::viewParts().screenInScene[view] = [] { return true; };
-  const int before = box->flights;
+  // Each side view entry parks the box and asks for a flight 10 s later.
+  box->Stop();
   PDM::IsFlyBoxGiftOpen(false);
   game.EnterFrust();
-  EXPECT_EQ(box->flights, before);
+  EXPECT_FALSE(box->loopTimer) << "no flight while the feature is off";
   game.InMainGame();
   PDM::IsFlyBoxGiftOpen(true);
   game.EnterFrust();
-  EXPECT_EQ(box->flights, before + 1);
+  const auto first = box->loopTimer;
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(first->isDone());
+  EXPECT_FLOAT_EQ(first->duration(), 10);
   // The return clears the flag without asking the box.
   game.InMainGame();
   EXPECT_FALSE(game.IsJiLi());
-  EXPECT_EQ(box->flights, before + 1);
-  // One flight per entry, the lottery's too.
+  EXPECT_EQ(box->loopTimer, first);
+  // One request per entry, the lottery's too.
   game.InBlColorBallGame("t");
-  EXPECT_EQ(box->flights, before + 2);
+  const auto second = box->loopTimer;
+  ASSERT_TRUE(second);
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(first->isCancelled());
   game.InRedeemUI("t");
-  EXPECT_EQ(box->flights, before + 3) << "passing on to another side view sets the flag again";
+  ASSERT_TRUE(box->loopTimer);
+  EXPECT_NE(box->loopTimer, second) << "passing on to another side view sets the flag again";
 }
 
 }  // namespace
