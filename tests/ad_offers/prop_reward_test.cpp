@@ -223,7 +223,12 @@ class PropRewardVideoTest : public PropRewardTest {
     ASSERT_TRUE(ctrl);
     ctrl->Init(nullptr);
   }
-  ~PropRewardVideoTest() override { SdkKeys::Reload(); }
+  ~PropRewardVideoTest() override {
+    // A test may end with its video still on screen: the stand-in must go while the engine and
+    // the draw list it is on are still alive, not among the process's exit handlers.
+    platform::Context::Remove<platform::AdNetwork>();
+    SdkKeys::Reload();
+  }
 
   platform::AdNetwork* network = nullptr;
   M_AdController* ctrl = nullptr;
