@@ -1,5 +1,6 @@
 #include "shell/ShellScene.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -153,18 +154,26 @@ Counter BuildCounter(Scene& scene, Transform* parent, const json& all, const cha
     AddImage(cashOut, S(cfg, "cashOutLook", "cashout_tag"));
   }
 
+  // Look and type are shared; each counter places its own bubble (clear of the ball counter below
+  // the coin counter), and the text shrinks to fit the bubble in every language.
   const json tipCfg = JsonRead::Object(all, "tip");
-  const Vec2 tipCorner = left ? Vec2{0, 0} : Vec2{1, 0};
-  const Vec2 tipPivot = left ? Vec2{0, 1} : Vec2{1, 1};
-  RectTransform* tip =
-      Rect(scene, "Tip", &rt->transform(), tipCorner, tipPivot, {0, -16}, V2(tipCfg, "size", {560, 120}));
+  const json place = JsonRead::Object(cfg, "tip");
+  const Vec2 tipCorner = V2(place, "anchor", left ? Vec2{0, 0} : Vec2{1, 0});
+  const Vec2 tipPivot = V2(place, "pivot", left ? Vec2{0, 1} : Vec2{1, 1});
+  RectTransform* tip = Rect(scene, "Tip", &rt->transform(), tipCorner, tipPivot,
+                            V2(place, "offset", {0, -16}), V2(place, "size", V2(tipCfg, "size", {560, 120})));
   AddImage(tip, S(tipCfg, "look", "hint_bubble"));
   RectTransform* tipText = Stretch(scene, "Text", &tip->transform());
-  tipText->setOffsetMin({20, 0});
-  tipText->setOffsetMax({-20, 0});
-  platform::Text* hint = AddText(tipText, F(tipCfg, "fontSize", 38), C(tipCfg, "textColor", "#3B2A00"),
-                                 platform::TextAnchor::MiddleCenter);
+  const Vec2 pad = V2(tipCfg, "padding", {20, 8});
+  tipText->setOffsetMin({pad.x, pad.y});
+  tipText->setOffsetMax({-pad.x, -pad.y});
+  const float tipFont = F(tipCfg, "fontSize", 38);
+  platform::Text* hint =
+      AddText(tipText, tipFont, C(tipCfg, "textColor", "#3B2A00"), platform::TextAnchor::MiddleCenter);
   hint->wrap = true;
+  hint->bestFit = true;
+  hint->maxSize = tipFont;
+  hint->minSize = std::min(tipFont, F(tipCfg, "minFontSize", 24));
   tip->gameObject().SetActive(false);
   out.tip = &tip->transform();
   return out;
