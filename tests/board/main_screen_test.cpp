@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -419,6 +420,37 @@ TEST_F(BuiltMainScreenTest, SideButtonsStayOutOfTheBoardsTapBand) {
   Tap(ui->btnRedeem->GetComponent<platform::RectTransform>()->screenRect().center());
   EXPECT_EQ(pressed, 1);
   EXPECT_EQ(PDM::DropBallCount(), taps);
+}
+
+// A press held on the field and dragged out over a side column keeps dropping, inside the walls.
+TEST_F(BuiltMainScreenTest, AHeldPressDraggedPastTheWallDropsInsideTheField) {
+  PDM::Ball(100);
+  PDM::MainGameGuideProgress(1);
+  BuildScreen();
+  RunFor(8);
+  ASSERT_NE(BallManager::ins, nullptr);
+  const float face = WallFace();
+  ASSERT_GT(face, 1);
+  for (float edge : {535.f, 5.f}) {
+    SCOPED_TRACE(edge);
+    const int before = PDM::DropBallCount();
+    engine.PushPointer({platform::PointerEvent::Type::Down, {270, 700}, 0});
+    Steps(2);
+    engine.PushPointer({platform::PointerEvent::Type::Move, {edge, 700}, 0});
+    RunFor(0.8);
+    engine.PushPointer({platform::PointerEvent::Type::Up, {edge, 700}, 0});
+    Steps(2);
+    EXPECT_GE(PDM::DropBallCount() - before, 2) << "the hold repeats and the release drops";
+    int seen = 0;
+    for (auto& b : BallManager::ins->ballPool) {
+      if (!b || !b->activeSelf()) continue;
+      ++seen;
+      const float x = b->transform().position().x;
+      EXPECT_LT(std::abs(x), face) << "a ball at x " << x << " is outside the walls";
+    }
+    EXPECT_GE(seen, 2);
+    RunFor(6);  // the balls fall out
+  }
 }
 
 // At the default size with every entry shown: no button over a cell or inside the
