@@ -1,6 +1,9 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -237,8 +240,15 @@ TEST_P(MainScreenShotTest, NothingCoversTheCellsOrTheCounters) {
     auto png = Shot("screen");
     ASSERT_TRUE(png->ok());
     RecordProperty("window", std::to_string(png->width()) + "x" + std::to_string(png->height()));
-    EXPECT_NEAR(png->width() / 540.0f, GetParam().scale, 0.01f)
-        << "the display is too small for this scale; the layout was still checked";
+    // The window takes the scale unless the display cannot hold it (then it fits the display).
+    float expected = GetParam().scale;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+      expected = std::min(expected, std::min(usable.w / 540.0f, usable.h / 960.0f));
+    EXPECT_NEAR(png->width() / 540.0f, expected, 0.01f);
+    if (expected < GetParam().scale - 0.01f)
+      std::cout << "the display holds a window of scale " << expected
+                << " only; the layout was checked there\n";
   }
   ExpectAllTipsClear();
   if (!GetParam().gateOpen) return;
