@@ -125,6 +125,17 @@ struct Counter {
   Transform* tip = nullptr;
 };
 
+// A hint's text keeps inside its bubble less the padding, shrinking from its size down to
+// minFontSize when a language needs more room.
+void FitToBubble(RectTransform* box, platform::Text* text, const json& cfg) {
+  const Vec2 pad = V2(cfg, "padding", {20, 8});
+  box->setOffsetMin({pad.x, pad.y});
+  box->setOffsetMax({-pad.x, -pad.y});
+  text->bestFit = true;
+  text->maxSize = text->fontSize();
+  text->minSize = std::min(text->fontSize(), F(cfg, "minFontSize", 24));
+}
+
 Counter BuildCounter(Scene& scene, Transform* parent, const json& all, const char* which, bool left) {
   const json cfg = JsonRead::Object(all, which);
   const float fontSize = F(all, "fontSize", 50);
@@ -155,7 +166,7 @@ Counter BuildCounter(Scene& scene, Transform* parent, const json& all, const cha
   }
 
   // Look and type are shared; each counter places its own bubble (clear of the ball counter below
-  // the coin counter), and the text shrinks to fit the bubble in every language.
+  // the coin counter).
   const json tipCfg = JsonRead::Object(all, "tip");
   const json place = JsonRead::Object(cfg, "tip");
   const Vec2 tipCorner = V2(place, "anchor", left ? Vec2{0, 0} : Vec2{1, 0});
@@ -164,18 +175,14 @@ Counter BuildCounter(Scene& scene, Transform* parent, const json& all, const cha
                             V2(place, "offset", {0, -16}), V2(place, "size", V2(tipCfg, "size", {560, 120})));
   AddImage(tip, S(tipCfg, "look", "hint_bubble"));
   RectTransform* tipText = Stretch(scene, "Text", &tip->transform());
-  const Vec2 pad = V2(tipCfg, "padding", {20, 8});
-  tipText->setOffsetMin({pad.x, pad.y});
-  tipText->setOffsetMax({-pad.x, -pad.y});
-  const float tipFont = F(tipCfg, "fontSize", 38);
-  platform::Text* hint =
-      AddText(tipText, tipFont, C(tipCfg, "textColor", "#3B2A00"), platform::TextAnchor::MiddleCenter);
+  tipText->setOffsetMin({20, 0});
+  tipText->setOffsetMax({-20, 0});
+  platform::Text* hint = AddText(tipText, F(tipCfg, "fontSize", 38), C(tipCfg, "textColor", "#3B2A00"),
+                                 platform::TextAnchor::MiddleCenter);
   hint->wrap = true;
-  hint->bestFit = true;
-  hint->maxSize = tipFont;
-  hint->minSize = std::min(tipFont, F(tipCfg, "minFontSize", 24));
   tip->gameObject().SetActive(false);
   out.tip = &tip->transform();
+  FitToBubble(tipText, hint, tipCfg);
   return out;
 }
 
