@@ -1,12 +1,11 @@
 #include "board/BoardScene.h"
 
+#include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
-#include "common/SceneValues.h"
-#include "common/Summary.h"
 #include "board/BallController.h"
 #include "board/BallManager.h"
 #include "board/BarrageScene.h"
@@ -19,6 +18,8 @@
 #include "board/ObstacleController.h"
 #include "board/ObstacleManager.h"
 #include "board/SlotMachineScene.h"
+#include "common/SceneValues.h"
+#include "common/Summary.h"
 #include "framework/res/BuiltinAssets.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -58,7 +59,6 @@ using platform::Vec2;
 using namespace SceneValues;
 
 constexpr const char* kConfigPath = "scene/board";
-
 
 json LoadConfig() { return SceneValues::Load(kConfigPath, "board scene"); }
 
@@ -154,11 +154,11 @@ ObstacleType TypeOf(const json& v) {
     return ObstacleType::empty;
   }
   static const std::pair<const char*, ObstacleType> names[] = {
-      {"entity", ObstacleType::entity},       {"coin", ObstacleType::coin},
-      {"money", ObstacleType::money},         {"lightCoin", ObstacleType::lightCoin},
-      {"iceMoney", ObstacleType::iceMoney},   {"boom", ObstacleType::boom},
-      {"bigMoney", ObstacleType::bigMoney},   {"bigCoin", ObstacleType::bigCoin},
-      {"count", ObstacleType::count},         {"bigbigMoney", ObstacleType::bigbigMoney},
+      {"entity", ObstacleType::entity},     {"coin", ObstacleType::coin},
+      {"money", ObstacleType::money},       {"lightCoin", ObstacleType::lightCoin},
+      {"iceMoney", ObstacleType::iceMoney}, {"boom", ObstacleType::boom},
+      {"bigMoney", ObstacleType::bigMoney}, {"bigCoin", ObstacleType::bigCoin},
+      {"count", ObstacleType::count},       {"bigbigMoney", ObstacleType::bigbigMoney},
       {"rainBow", ObstacleType::rainBow}};
   if (v.is_string())
     for (const auto& [name, t] : names)
@@ -318,19 +318,19 @@ void BuildSideButtons(Scene& scene, MainGameUI* ui, RectTransform* counter, cons
   Transform* root = &ui->transform();
   ui->btnPowerBall = AddButton(scene, "btnPowerBall", root, Obj(side, "lottery"), {0, 1}, {85, -420},
                                {140, 140}, "side_lottery");
-  ui->freite_btn = AddButton(scene, "freite_btn", root, Obj(side, "fruit"), {0, 1}, {85, -580}, {140, 140},
-                             "side_fruit");
-  ui->NiuDan_btn = AddButton(scene, "NiuDan_btn", root, Obj(side, "capsule"), {0, 1}, {85, -740},
-                             {140, 140}, "side_capsule");
-  ui->btnMore = AddButton(scene, "btnMore", root, Obj(side, "more"), {1, 1}, {-85, -420}, {140, 140},
-                          "side_more");
+  ui->freite_btn =
+      AddButton(scene, "freite_btn", root, Obj(side, "fruit"), {0, 1}, {85, -580}, {140, 140}, "side_fruit");
+  ui->NiuDan_btn = AddButton(scene, "NiuDan_btn", root, Obj(side, "capsule"), {0, 1}, {85, -740}, {140, 140},
+                             "side_capsule");
+  ui->btnMore =
+      AddButton(scene, "btnMore", root, Obj(side, "more"), {1, 1}, {-85, -420}, {140, 140}, "side_more");
   const json redeem = Obj(side, "redeem");
   platform::Button* btn =
       AddButton(scene, "btnRedeem", root, redeem, {1, 1}, {-85, -580}, {140, 140}, "side_redeem");
   ui->btnRedeem = btn;
   // The hint skeleton, drawn over the button; the screen hub shows the button once the rewards gate opens.
-  RectTransform* hintRt = Rect(scene, "RedeemHint", &btn->transform(), {0.5f, 0.5f}, {0, 0},
-                               V2(redeem, "hintSize", {140, 140}));
+  RectTransform* hintRt =
+      Rect(scene, "RedeemHint", &btn->transform(), {0.5f, 0.5f}, {0, 0}, V2(redeem, "hintSize", {140, 140}));
   auto* hint = hintRt->gameObject().AddComponent<platform::SkeletonGraphic>();
   hint->setSkeletonName(S(redeem, "skeleton", "redeem_hint"));
   hint->raycastTarget = false;
@@ -345,9 +345,16 @@ platform::GameObject* AddTip(Scene& scene, const std::string& name, Transform* p
   auto* bg = rt->gameObject().AddComponent<platform::Image>();
   bg->setSprite(S(j, "look", "hint_bubble"));
   bg->raycastTarget = false;
-  RectTransform* label =
-      Rect(scene, "Text", &rt->transform(), {0.5f, 0.5f}, {0, 0}, V2(j, "size", {560, 120}));
+  // The text keeps inside the bubble less its padding and shrinks until it fits, in any language.
+  const Vec2 pad = V2(j, "padding", {20, 8});
+  const Vec2 size = V2(j, "size", {560, 120});
+  RectTransform* label = Rect(scene, "Text", &rt->transform(), {0.5f, 0.5f}, {0, 0},
+                              {std::max(0.0f, size.x - 2 * pad.x), std::max(0.0f, size.y - 2 * pad.y)});
   platform::Text* text = AddText(label, j);
+  text->wrap = true;
+  text->bestFit = true;
+  text->maxSize = text->fontSize();
+  text->minSize = std::min(text->fontSize(), F(j, "minFontSize", 24));
   text->setText(S(j, "text", fallbackText));
   if (textOut) *textOut = text;
   rt->gameObject().SetActive(false);
@@ -359,8 +366,7 @@ void BuildCashOutTips(Scene& scene, MainGameUI* ui, const json& hud) {
   ui->coinsTips = AddTip(scene, "coinsTips", &ui->transform(), Obj(tips, "coin"), {0, -380},
                          "Cash out your coins now!", nullptr);
   platform::Text* moneyText = nullptr;
-  ui->moneyTips =
-      AddTip(scene, "moneyTips", &ui->transform(), Obj(tips, "money"), {0, -380}, "", &moneyText);
+  ui->moneyTips = AddTip(scene, "moneyTips", &ui->transform(), Obj(tips, "money"), {0, -380}, "", &moneyText);
   ui->txtMoneyCountOutTip = moneyText;
 }
 
@@ -448,7 +454,7 @@ BallManager* BoardScene::Build(Scene& scene, UIManager* hub) {
   auto* box = area->AddComponent<platform::BoxCollider2D>();
   box->setSize(V2(touch, "size", {10.2f, 18.2f}));
   box->setIsTrigger(true);
-  area->AddComponent<EventTest>();
+  area->AddComponent<EventTest>()->dropInset = F(touch, "dropInset", 0.24f);
 
   RegisterBallTemplates(scene, cfg);
   GameObject* mgrGo = scene.CreateObject("BallManager");

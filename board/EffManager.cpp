@@ -1,18 +1,27 @@
 #include "board/EffManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "board/PoolManager.h"
+#include "common/SceneValues.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
+#include "platform/resources/JsonRead.h"
 #include "platform/tween/TransformTweens.h"
 
 namespace Plonq {
 namespace {
+
+constexpr size_t kMaxPopKeys = 16;
+constexpr double kMaxPopValue = 100;
 
 float FlightTime(platform::Vec3 from, platform::Vec3 to, float speed) {
   if (speed <= 0) {
@@ -85,7 +94,36 @@ platform::AnimationCurve EffManager::DefaultPopCurve() {
   return curve;
 }
 
-EffManager::EffManager() : effectAniCurve(DefaultPopCurve()) {}
+platform::AnimationCurve EffManager::PopCurveFrom(const nlohmann::json& keys) {
+  auto fail = [&](const std::string& why) {
+    platform::Log::Error("EffManager: the pop curve " + keys.dump() + " " + why + "; using the built-in pop");
+    return DefaultPopCurve();
+  };
+  if (!keys.is_array() || keys.size() < 2 || keys.size() > kMaxPopKeys) return fail("is not 2 to 16 keys");
+  std::vector<platform::Keyframe> out;
+  for (const nlohmann::json& k : keys) {
+    if (!k.is_array() || k.size() != 4) return fail("has a key that is not [time, value, in, out]");
+    float v[4];
+    for (size_t i = 0; i < 4; ++i) {
+      if (!k[i].is_number()) return fail("has a key that is not four numbers");
+      const double d = k[i].get<double>();
+      // Scales far outside this would fling the icons off the screen.
+      if (!std::isfinite(d) || std::fabs(d) > kMaxPopValue) return fail("has a number out of range");
+      v[i] = static_cast<float>(d);
+    }
+    if (!out.empty() && v[0] <= out.back().time) return fail("has key times that do not rise");
+    out.push_back({v[0], v[1], v[2], v[3]});
+  }
+  if (out.front().time != 0 || out.back().time != 1) return fail("does not run from time 0 to 1");
+  return platform::AnimationCurve(std::move(out));
+}
+
+EffManager::EffManager() {
+  const nlohmann::json cfg = SceneValues::Load("scene/board", "board scene");
+  const nlohmann::json effects = SceneValues::Obj(cfg, "effects");
+  const nlohmann::json* keys = platform::JsonRead::Find(effects, "popCurve");
+  effectAniCurve = PopCurveFrom(keys ? *keys : nlohmann::json());
+}
 
 const platform::AnimationCurve& EffManager::PopCurve() {
   static const platform::AnimationCurve fallback = DefaultPopCurve();

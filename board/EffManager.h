@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 
 #include "board/EffType.h"
 #include "platform/engine/Component.h"
@@ -54,8 +55,11 @@ class EffManager : public platform::Behaviour {
                         Action onArrive, float endScale);
   // The pop curve in use: the scene's EffManager's, else the default one.
   static const platform::AnimationCurve& PopCurve();
-  // The default pop: a quick overshoot to 1.15 that settles at 1.
+  // The safe pop when the designer's curve cannot be read: a quick overshoot to 1.15 that settles at 1.
   static platform::AnimationCurve DefaultPopCurve();
+  // The designer's pop from `keys`, an array of [time, value, inTangent, outTangent] with times rising
+  // from 0 to 1; anything else is logged and gives DefaultPopCurve().
+  static platform::AnimationCurve PopCurveFrom(const nlohmann::json& keys);
 
   EffManager();
   void Awake() override;

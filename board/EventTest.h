@@ -18,6 +18,8 @@ class EventTest : public platform::Behaviour {
 
   bool isUp = true;
   float timer = 0;
+  // A held press dragged beside the field still drops inside it, this far from its edges.
+  float dropInset = 0.24f;
 
   void OnClickDown(platform::GameObject* go);
   void OnClickUp(platform::GameObject* go);

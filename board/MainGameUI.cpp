@@ -1,10 +1,13 @@
 #include "board/MainGameUI.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "ad_offers/BtnAdType.h"
 #include "board/BallManager.h"
+#include "board/EventTest.h"
 #include "board/EventTriggerListener.h"
 #include "board/GameManager.h"
 #include "board/M_AudioManager.h"
@@ -18,6 +21,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/localization/Localization.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/skeleton/SkeletonGraphic.h"
@@ -59,6 +63,20 @@ void ClickSound() {
 
 void BtnClickEvent(const char* buttonId) {
   M_SDK::TaEventLog("btnClick", {{"button_id", buttonId}, {"button_scene", "plinkoScene"}});
+}
+
+// A press held and dragged past the field's side still drops between the walls.
+float ClampToField(float x) {
+  if (!BallManager::ins) return x;
+  for (EventTest* area : BallManager::ins->gameObject().scene().FindObjectsOfType<EventTest>()) {
+    const auto* box = area->GetComponent<platform::BoxCollider2D>();
+    if (!box) continue;
+    const float centre = area->transform().position().x;
+    const float half = 0.5f * box->size().x * std::abs(area->transform().lossyScale().x) - area->dropInset;
+    if (half <= 0) return centre;
+    return std::clamp(x, centre - half, centre + half);
+  }
+  return x;
 }
 
 // A localised format with one "{0}" placeholder; a term without one gets the value appended.
@@ -296,7 +314,8 @@ float MainGameUI::PointerWorldX() {
       known = true;
     }
   }
-  return known ? cam->ScreenToWorldPoint(screen).x : cam->viewCenter().x;
+  const float x = known ? cam->ScreenToWorldPoint(screen).x : cam->viewCenter().x;
+  return ClampToField(x);
 }
 
 MainGameUI::AddBallOffer MainGameUI::OfferForEmptyTap() {

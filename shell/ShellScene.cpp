@@ -1,5 +1,6 @@
 #include "shell/ShellScene.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -93,6 +94,17 @@ struct Counter {
   Transform* tip = nullptr;
 };
 
+// A hint's text keeps inside its bubble less the padding, shrinking from its size down to
+// minFontSize when a language needs more room.
+void FitToBubble(RectTransform* box, platform::Text* text, const json& cfg) {
+  const Vec2 pad = V2(cfg, "padding", {20, 8});
+  box->setOffsetMin({pad.x, pad.y});
+  box->setOffsetMax({-pad.x, -pad.y});
+  text->bestFit = true;
+  text->maxSize = text->fontSize();
+  text->minSize = std::min(text->fontSize(), F(cfg, "minFontSize", 24));
+}
+
 Counter BuildCounter(Scene& scene, Transform* parent, const json& all, const char* which, bool left) {
   const json cfg = JsonRead::Object(all, which);
   const float fontSize = F(all, "fontSize", 50);
@@ -122,11 +134,14 @@ Counter BuildCounter(Scene& scene, Transform* parent, const json& all, const cha
     AddImage(cashOut, S(cfg, "cashOutLook", "cashout_tag"));
   }
 
+  // Look and type are shared; each counter places its own bubble (clear of the ball counter below
+  // the coin counter).
   const json tipCfg = JsonRead::Object(all, "tip");
-  const Vec2 tipCorner = left ? Vec2{0, 0} : Vec2{1, 0};
-  const Vec2 tipPivot = left ? Vec2{0, 1} : Vec2{1, 1};
-  RectTransform* tip =
-      Rect(scene, "Tip", &rt->transform(), tipCorner, tipPivot, {0, -16}, V2(tipCfg, "size", {560, 120}));
+  const json place = JsonRead::Object(cfg, "tip");
+  const Vec2 tipCorner = V2(place, "anchor", left ? Vec2{0, 0} : Vec2{1, 0});
+  const Vec2 tipPivot = V2(place, "pivot", left ? Vec2{0, 1} : Vec2{1, 1});
+  RectTransform* tip = Rect(scene, "Tip", &rt->transform(), tipCorner, tipPivot,
+                            V2(place, "offset", {0, -16}), V2(place, "size", V2(tipCfg, "size", {560, 120})));
   AddImage(tip, S(tipCfg, "look", "hint_bubble"));
   RectTransform* tipText = Stretch(scene, "Text", &tip->transform());
   tipText->setOffsetMin({20, 0});
@@ -135,6 +150,7 @@ Counter BuildCounter(Scene& scene, Transform* parent, const json& all, const cha
   hint->wrap = true;
   tip->gameObject().SetActive(false);
   out.tip = &tip->transform();
+  FitToBubble(tipText, hint, tipCfg);
   return out;
 }
 

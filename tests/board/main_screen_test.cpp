@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -8,7 +9,10 @@
 
 #include "board/BoardScene.h"
 #include "framework/core/Vanta.h"
+#include "framework/res/BuiltinAssets.h"
 #include "platform/engine/Input.h"
+#include "platform/localization/Localization.h"
+#include "platform/render/TextMeasure.h"
 #include "platform/resources/AssetStore.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/skeleton/SkeletonGraphic.h"
@@ -23,6 +27,7 @@
 #include "shell/ShellScene.h"
 #include "shell/UIManager.h"
 #include "tests/board/BoardTestSupport.h"
+#include "tests/board/MainScreenRects.h"
 
 namespace Plonq::test {
 namespace {
@@ -312,20 +317,44 @@ class BuiltMainScreenTest : public AnalyticsBoardTest {
     engine.PushPointer({platform::PointerEvent::Type::Up, at, 0});
     RunFor(0.45);
   }
+  void BuildScreen() {
+    platform::Scene::BuildScope build(scene());
+    MakeCamera();
+    scene().CreateObject("EventSystem")->AddComponent<platform::EventSystem>();
+    UIManager* hub = ShellScene::BuildHub(scene());
+    ASSERT_NE(hub, nullptr);
+    BoardScene::Build(scene(), hub);
+  }
+  // The walls' inner faces, as the board's scene data sets them.
+  static float WallFace() {
+    auto board = Corlane::Res::BuiltinAssets::Load("scene/board");
+    return board ? board->json["walls"].value("halfWidth", 0.0f) : 0.0f;
+  }
+  // The hub shows the cash entry when the rewards gate opens; without the reward-card service here
+  // the gate stays closed, so the test shows it as the hub would.
+  void ShowCashEntry() {
+    ASSERT_TRUE(MainGameUI::ins && MainGameUI::ins->btnRedeem);
+    MainGameUI::ins->btnRedeem->gameObject().SetActive(true);
+    Steps(1);
+  }
+  // The hint bubbles as they stand once popped; they are hidden again when the test ends.
+  void ShowTipsAtFullSize() {
+    UIManager* hub = UIManager::ins;
+    MainGameUI* ui = MainGameUI::ins;
+    ASSERT_TRUE(hub && ui && hub->coinTip && hub->moneyTip && ui->coinsTips && ui->moneyTips);
+    for (platform::Transform* t :
+         {hub->coinTip, hub->moneyTip, &ui->coinsTips->transform(), &ui->moneyTips->transform()}) {
+      t->setLocalScale({1, 1, 1});
+      t->gameObject().SetActive(true);
+    }
+    Steps(1);
+  }
 };
 
 TEST_F(BuiltMainScreenTest, SideButtonsStayOutOfTheBoardsTapBand) {
   PDM::Ball(100);
   PDM::MainGameGuideProgress(1);
-  UIManager* hub = nullptr;
-  {
-    platform::Scene::BuildScope build(scene());
-    MakeCamera();
-    scene().CreateObject("EventSystem")->AddComponent<platform::EventSystem>();
-    hub = ShellScene::BuildHub(scene());
-    BoardScene::Build(scene(), hub);
-  }
-  ASSERT_NE(hub, nullptr);
+  BuildScreen();
   MainGameUI* ui = MainGameUI::ins;
   ASSERT_NE(ui, nullptr);
   for (platform::Button* b : {ui->btnBall.get(), ui->btnPowerBall.get(), ui->btnRedeem.get(),
@@ -335,6 +364,7 @@ TEST_F(BuiltMainScreenTest, SideButtonsStayOutOfTheBoardsTapBand) {
   EXPECT_FALSE(ui->coinsTips->activeSelf());
   EXPECT_FALSE(ui->moneyTips->activeSelf());
   RunFor(8);  // past the loading screen
+  ShowCashEntry();
 
   // The corners and edges of the autoplayer's band (screen pixels, origin lower left).
   int taps = 0;
@@ -348,15 +378,141 @@ TEST_F(BuiltMainScreenTest, SideButtonsStayOutOfTheBoardsTapBand) {
   EXPECT_EQ(GameManager::ins->currentGameViewType, GameViewType::MainGame);
   EXPECT_TRUE(Events("btnClick").empty());
 
-  // The lottery button's centre: x 85, 420 below the top of the 1080x1920 canvas, at half scale.
-  Tap({42.5f, 960 - 210});
-  EXPECT_EQ(PDM::DropBallCount(), taps) << "a button press is not a board tap";
-  const std::vector<json> clicks = Events("btnClick");
-  ASSERT_EQ(clicks.size(), 1u);
-  EXPECT_EQ(clicks[0].value("button_id", ""), "btnPowerBall");
-  // No lottery screen is built yet: the board stays, rather than hiding with no way back.
-  EXPECT_EQ(GameManager::ins->currentGameViewType, GameViewType::MainGame);
-  EXPECT_FALSE(GameManager::ins->IsJiLi());
+  // A press beside the field (the side columns) drops nothing.
+  Tap({30, 480});
+  Tap({510, 480});
+  EXPECT_EQ(PDM::DropBallCount(), taps) << "beside the walls is not the board";
+
+  // Each entry, pressed where it is drawn (the middle and near each corner), is the button's.
+  struct Entry {
+    platform::Button* button;
+    const char* click;  // its btnClick id, or null when it sends none
+  };
+  const Entry entries[] = {{ui->btnPowerBall.get(), "btnPowerBall"},
+                           {ui->freite_btn.get(), nullptr},
+                           {ui->NiuDan_btn.get(), nullptr},
+                           {ui->btnMore.get(), nullptr}};
+  size_t clicks = 0;
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.button->gameObject().name());
+    ASSERT_TRUE(e.button->gameObject().activeInHierarchy());
+    int pressed = 0;
+    const int id = e.button->onClick.AddListener([&] { ++pressed; });
+    const platform::Rect r = e.button->GetComponent<platform::RectTransform>()->screenRect();
+    const platform::Vec2 points[] = {r.center(), {r.x + 3, r.y + 3}, {r.x + r.width - 3, r.y + r.height - 3}};
+    for (platform::Vec2 at : points) Tap(at);
+    e.button->onClick.RemoveListener(id);
+    EXPECT_EQ(pressed, 3);
+    EXPECT_EQ(PDM::DropBallCount(), taps) << "a button press is not a board tap";
+    if (e.click) clicks += 3;
+    const std::vector<json> sent = Events("btnClick");
+    ASSERT_EQ(sent.size(), clicks);
+    if (e.click) {
+      EXPECT_EQ(sent.back().value("button_id", ""), e.click);
+    }
+    // No side screen is built here: the board stays, rather than hiding with no way back.
+    EXPECT_EQ(GameManager::ins->currentGameViewType, GameViewType::MainGame);
+    EXPECT_FALSE(GameManager::ins->IsJiLi());
+  }
+  ASSERT_TRUE(ui->btnRedeem->gameObject().activeInHierarchy());
+  int pressed = 0;
+  ui->btnRedeem->onClick.AddListener([&] { ++pressed; });
+  Tap(ui->btnRedeem->GetComponent<platform::RectTransform>()->screenRect().center());
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(PDM::DropBallCount(), taps);
+}
+
+// A press held on the field and dragged out over a side column keeps dropping, inside the walls.
+TEST_F(BuiltMainScreenTest, AHeldPressDraggedPastTheWallDropsInsideTheField) {
+  PDM::Ball(100);
+  PDM::MainGameGuideProgress(1);
+  BuildScreen();
+  RunFor(8);
+  ASSERT_NE(BallManager::ins, nullptr);
+  const float face = WallFace();
+  ASSERT_GT(face, 1);
+  for (float edge : {535.f, 5.f}) {
+    SCOPED_TRACE(edge);
+    const int before = PDM::DropBallCount();
+    engine.PushPointer({platform::PointerEvent::Type::Down, {270, 700}, 0});
+    Steps(2);
+    engine.PushPointer({platform::PointerEvent::Type::Move, {edge, 700}, 0});
+    RunFor(0.8);
+    engine.PushPointer({platform::PointerEvent::Type::Up, {edge, 700}, 0});
+    Steps(2);
+    EXPECT_GE(PDM::DropBallCount() - before, 2) << "the hold repeats and the release drops";
+    int seen = 0;
+    for (auto& b : BallManager::ins->ballPool) {
+      if (!b || !b->activeSelf()) continue;
+      ++seen;
+      const float x = b->transform().position().x;
+      EXPECT_LT(std::abs(x), face) << "a ball at x " << x << " is outside the walls";
+    }
+    EXPECT_GE(seen, 2);
+    RunFor(6);  // the balls fall out
+  }
+}
+
+// At the default size with every entry shown: no button over a cell or inside the
+// field, no hint bubble over a counter. The window tests check the same at other sizes.
+TEST_F(BuiltMainScreenTest, NoButtonOverTheBoardAndNoHintOverACounter) {
+  PDM::Ball(100);
+  PDM::MainGameGuideProgress(1);
+  BuildScreen();
+  RunFor(8);
+  ShowCashEntry();
+  ExpectButtonsClearOfTheBoard(scene(), WallFace());
+  ShowTipsAtFullSize();
+  ExpectTipsClearOfTheCounters();
+}
+
+// Every hint's text, with the longest number it can carry, fits inside its bubble in each language.
+TEST_F(BuiltMainScreenTest, EveryHintFitsItsBubbleInEachLanguage) {
+  BuildScreen();
+  RunFor(8);
+  UIManager* hub = UIManager::ins;
+  MainGameUI* ui = MainGameUI::ins;
+  ASSERT_TRUE(hub && ui && hub->coinTipText && hub->moneyTipText && ui->txtMoneyCountOutTip);
+  platform::Text* coinsTipText =
+      ui->coinsTips->transform().Find("Text")->gameObject().GetComponent<platform::Text>();
+  ASSERT_NE(coinsTipText, nullptr);
+  ShowTipsAtFullSize();
+  const std::string money = LocMoney::MoneyFormatWithLogo(PDM::LimitMoney());
+  if (platform::Localization::languages().empty()) {
+    ASSERT_TRUE(platform::Localization::Load());
+  }
+  for (const char* language : {"English", "Tagalog", "Indonesian"}) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(platform::Localization::SetCurrentLanguage(language));
+    auto with = [](const char* term, const std::string& value) {
+      std::string s = platform::Localization::GetTranslation(term);
+      const auto at = s.find("{0}");
+      return at == std::string::npos ? s + " " + value : s.replace(at, 3, value);
+    };
+    hub->coinTipText->setText(with("CollectMoreCoin", "5,000,000"));
+    hub->moneyTipText->setText(with("CollectMore", money));
+    ui->txtMoneyCountOutTip->setText(with("CollectMore", money));
+    for (platform::Text* text :
+         {hub->coinTipText.get(), hub->moneyTipText.get(), ui->txtMoneyCountOutTip.get(), coinsTipText}) {
+      SCOPED_TRACE(text->text());
+      const platform::Rect box = text->GetComponent<platform::RectTransform>()->rect();
+      const float size = text->resolvedFontSize();
+      const platform::Vec2 drawn = platform::TextMeasure::Measure(text->text(), size, text->bold,
+                                                                  text->wrap ? box.width : 0, text->richText);
+      EXPECT_LE(drawn.x, box.width + 0.5f) << "at font size " << size;
+      EXPECT_LE(drawn.y, box.height + 0.5f) << "at font size " << size;
+      EXPECT_GE(size, 24) << "still readable";
+      // The text box lies inside its bubble.
+      const platform::Rect inner = text->GetComponent<platform::RectTransform>()->screenRect();
+      const platform::Rect bubble =
+          text->transform().parent()->gameObject().GetComponent<platform::RectTransform>()->screenRect();
+      EXPECT_GE(inner.x, bubble.x - 0.5f);
+      EXPECT_GE(inner.y, bubble.y - 0.5f);
+      EXPECT_LE(inner.x + inner.width, bubble.x + bubble.width + 0.5f);
+      EXPECT_LE(inner.y + inner.height, bubble.y + bubble.height + 0.5f);
+    }
+  }
+  platform::Localization::SetCurrentLanguage("English");
 }
 
 }  // namespace

@@ -1,30 +1,33 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/GameSession.h"
 #include "board/BallManager.h"
 #include "board/BigMoneyEntity.h"
 #include "board/GameManager.h"
 #include "board/M_CoinParitcle.h"
 #include "board/MainGameUI.h"
+#include "framework/res/BuiltinAssets.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
+#include "platform/localization/Localization.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextMeasure.h"
 #include "platform/ui/Text.h"
 #include "player_state/PlayerDataManager.h"
 #include "shell/M_SDK.h"
 #include "shell/UIManager.h"
+#include "tests/board/MainScreenRects.h"
 #include "tests/platform/render/render_test_util.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/WindowSession.h"
 
 namespace Plonq::test {
 namespace {
@@ -33,53 +36,25 @@ using PDM = PlayerDataManager;
 using platform::Color;
 using platform::Vec2;
 using platform::test::Png;
+using plonq::test::WindowOptions;
+using plonq::test::WindowSessionTest;
 
-constexpr double kFrame = 1.0 / 60;
 // The ball's look ("ball_white"): its face is this colour, its shine only lighter.
 const Color kBallWhite{0xF4 / 255.0f, 0xF7 / 255.0f, 0xFF / 255.0f, 1};
 // The autoplayer's tap area holds this point; it is on the board, clear of the side buttons.
 const Vec2 kBoardTap{270, 700};
 
 // The real game in a window (under Xvfb), pressed on the board like a player, with screenshots of
-// a falling ball, a held press and a coin gain.
-class BoardScreenshotTest : public ::testing::Test {
+// a falling ball, a held press and a coin gain. PLONQ_KEEP_SHOTS=folder keeps the pictures.
+class BoardScreenshotTest : public WindowSessionTest {
  protected:
   void SetUp() override {
-    if (!platform::Renderer::DisplayAvailable())
-      GTEST_SKIP() << "no display (run under xvfb-run for this one)";
-    // Video stays up for the whole run, so the leak checker can name the display driver's own
-    // allocations (and skip them).
-    static const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    ASSERT_TRUE(videoUp);
-    plonq::SessionOptions so;
-    so.headless = false;
-    so.mute = true;
-    so.seed = 12345;
-    so.dataDir = dir.path().string();
-    session = std::make_unique<plonq::GameSession>(so);
-    std::string error;
-    ASSERT_TRUE(session->Start(&error)) << error;
-    ASSERT_TRUE(session->renderer() && session->renderer()->windowed()) << "no window opened";
-    platform::Time::SetEpochAtStart(1798761600);  // 2027-01-01 UTC, so dates are fixed
-    // Past the loading screen, with a margin for its fade.
-    for (int i = 0; i < 60 * 20 && !M_SDK::LoadingScreenGone(); ++i) Frame();
-    ASSERT_TRUE(M_SDK::LoadingScreenGone()) << "the loading screen stayed";
-    Run(1.0);
+    OpenWindow(12345, "board");
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_NE(BallManager::ins, nullptr);
     ASSERT_NE(MainGameUI::ins, nullptr);
     ASSERT_NE(GameManager::ins, nullptr);
     ASSERT_TRUE(MainGameUI::ins->ball) << "no ball counter";
-  }
-  void TearDown() override { session.reset(); }
-
-  void Frame() { session->Frame(kFrame); }
-  void Run(double seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) Frame();
-  }
-  void Push(platform::PointerEvent::Type type, Vec2 at) { session->engine().PushPointer({type, at, 0}); }
-
-  std::unique_ptr<Png> Shot(const std::string& name) {
-    return platform::test::TakeShot(*session->renderer(), "board_" + name);
   }
 
   static std::vector<platform::GameObject*> BallsInFlight() {
@@ -88,10 +63,7 @@ class BoardScreenshotTest : public ::testing::Test {
       if (r && r->activeSelf()) out.push_back(r.get());
     return out;
   }
-  static Vec2 ScreenOf(const platform::GameObject& go) {
-    const platform::Vec3 p = go.transform().position();
-    return platform::Camera::main()->WorldToScreenPoint({p.x, p.y});
-  }
+  static Vec2 ScreenOf(const platform::GameObject& go) { return WindowSessionTest::ScreenOf(go.transform()); }
   static bool OnScreen(Vec2 s) { return s.x > 10 && s.x < 530 && s.y > 10 && s.y < 950; }
   static std::string CounterText() { return MainGameUI::ins->ball->text(); }
 
@@ -102,9 +74,6 @@ class BoardScreenshotTest : public ::testing::Test {
     EXPECT_TRUE(platform::test::Near(c, kBallWhite, 0.08f))
         << "at " << at.x << "," << at.y << ": " << platform::test::ColorText(c);
   }
-
-  plonq::test::TempDir dir{"board-shots"};
-  std::unique_ptr<plonq::GameSession> session;
 };
 
 TEST_F(BoardScreenshotTest, TapDropsAVisibleBallAndAHoldDropsSeveralPaidFromTheCounter) {
@@ -216,6 +185,110 @@ TEST_F(BoardScreenshotTest, ASwayingSprayAndTheBigMoneyDisplay) {
   EXPECT_EQ(finished, 1);
   EXPECT_FALSE(flights->bigMoneyEntity->gameObject().activeSelf());
 }
+
+// The main screen at three window sizes, with the rewards gate closed and open (money opens it):
+// no button over a cell or inside the field, no hint bubble over a counter, and (gate open) the
+// counters' hints in Tagalog, the longest of the languages, inside their bubbles. A scale the display
+// cannot hold is shrunk to fit (a 1.5 window needs a screen 1440 tall: -screen 0 1280x1600x24).
+struct MainScreenCase {
+  float scale;
+  bool gateOpen;
+  const char* name;
+};
+
+class MainScreenShotTest : public WindowSessionTest, public ::testing::WithParamInterface<MainScreenCase> {
+ protected:
+  void SetUp() override {
+    WindowOptions options;
+    options.scale = GetParam().scale;
+    if (GetParam().gateOpen) options.beforeLoading = [] { PDM::Money(100); };
+    OpenWindow(2027, std::string("main_") + GetParam().name, options);
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(MainGameUI::ins && UIManager::ins);
+  }
+  void TearDown() override {
+    platform::Localization::SetCurrentLanguage("English");
+    WindowSessionTest::TearDown();
+  }
+  static float WallFace() {
+    auto board = Corlane::Res::BuiltinAssets::Load("scene/board");
+    return board ? board->json["walls"].value("halfWidth", 0.0f) : 0.0f;
+  }
+  // Every hint bubble at its full size at once (they pop one at a time in play), then hidden again.
+  void ExpectAllTipsClear() {
+    UIManager* hub = UIManager::ins;
+    MainGameUI* ui = MainGameUI::ins;
+    ASSERT_TRUE(hub->coinTip && hub->moneyTip && ui->coinsTips && ui->moneyTips);
+    std::vector<platform::Transform*> tips{hub->coinTip, hub->moneyTip, &ui->coinsTips->transform(),
+                                           &ui->moneyTips->transform()};
+    for (platform::Transform* t : tips) {
+      t->setLocalScale({1, 1, 1});
+      t->gameObject().SetActive(true);
+    }
+    Frame();
+    ExpectTipsClearOfTheCounters();
+    for (platform::Transform* t : tips) t->gameObject().SetActive(false);
+  }
+};
+
+TEST_P(MainScreenShotTest, NothingCoversTheCellsOrTheCounters) {
+  MainGameUI* ui = MainGameUI::ins;
+  UIManager* hub = UIManager::ins;
+  EXPECT_EQ(ui->btnRedeem->gameObject().activeInHierarchy(), GetParam().gateOpen) << "the cash entry";
+  ExpectButtonsClearOfTheBoard(session->engine().scene(), WallFace());
+  {
+    auto png = Shot("screen");
+    ASSERT_TRUE(png->ok());
+    RecordProperty("window", std::to_string(png->width()) + "x" + std::to_string(png->height()));
+    // The window takes the scale unless the display cannot hold it (then it fits the display).
+    float expected = GetParam().scale;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+      expected = std::min(expected, std::min(usable.w / 540.0f, usable.h / 960.0f));
+    EXPECT_NEAR(png->width() / 540.0f, expected, 0.01f);
+    if (expected < GetParam().scale - 0.01f)
+      std::cout << "the display holds a window of scale " << expected
+                << " only; the layout was checked there\n";
+  }
+  ExpectAllTipsClear();
+  if (!GetParam().gateOpen) return;
+
+  // The counters' hints as the 30th ball pops them: coin first, then money, in Tagalog.
+  ASSERT_TRUE(platform::Localization::SetCurrentLanguage("Tagalog"));
+  PDM::Coin(0);  // the longest count of coins still to collect
+  hub->ShowSmallCashOutTip();
+  Run(0.7);
+  ASSERT_TRUE(hub->coinTip->gameObject().activeSelf());
+  {
+    auto png = Shot("coin_hint_tagalog");
+    ASSERT_TRUE(png->ok());
+  }
+  const platform::Text* coinText = hub->coinTipText.get();
+  ASSERT_NE(coinText, nullptr);
+  EXPECT_NE(coinText->text().find("barya"), std::string::npos) << coinText->text();
+  Run(4.0);
+  ASSERT_TRUE(hub->moneyTip->gameObject().activeSelf());
+  {
+    auto png = Shot("money_hint_tagalog");
+    ASSERT_TRUE(png->ok());
+  }
+  for (const platform::Text* text : {coinText, static_cast<const platform::Text*>(hub->moneyTipText.get())}) {
+    SCOPED_TRACE(text->text());
+    const platform::Rect box = text->GetComponent<platform::RectTransform>()->rect();
+    const float size = text->resolvedFontSize();
+    const Vec2 drawn =
+        platform::TextMeasure::Measure(text->text(), size, text->bold, box.width, text->richText);
+    EXPECT_LE(drawn.x, box.width + 0.5f);
+    EXPECT_LE(drawn.y, box.height + 0.5f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, MainScreenShotTest,
+    ::testing::Values(MainScreenCase{0.75f, false, "s075_closed"}, MainScreenCase{0.75f, true, "s075_open"},
+                      MainScreenCase{1.0f, false, "s100_closed"}, MainScreenCase{1.0f, true, "s100_open"},
+                      MainScreenCase{1.5f, false, "s150_closed"}, MainScreenCase{1.5f, true, "s150_open"}),
+    [](const ::testing::TestParamInfo<MainScreenCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace Plonq::test

@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "board/BigMoneyEntity.h"
 #include "board/CoinParitcleEntity.h"
 #include "board/EffManager.h"
+#include "framework/res/BuiltinAssets.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "tests/board/currency/CurrencyFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace Plonq::test {
 namespace {
@@ -135,6 +139,54 @@ TEST_F(CurrencyTest, PopsFollowTheDesignerCurve) {
   EXPECT_NEAR(tr->localScale().x, curvePeak, 0.02f);
   RunFor(2.5);
   EXPECT_EQ(flights->flyingCount(), 0);
+}
+
+// The pop curve is the board's scene data; keys that cannot serve as a pop are logged and the
+// built-in pop takes their place.
+TEST_F(CurrencyTest, ThePopCurveComesFromTheSceneDataWithALoggedFallback) {
+  platform::Application::Configure({"com.plonq.test", "1.0.0", "Plonq Test", ::testing::TempDir(),
+                                    ::testing::TempDir(), PLONQ_ASSETS_DIR});
+  auto board = Corlane::Res::BuiltinAssets::Load("scene/board");
+  ASSERT_TRUE(board);
+  const nlohmann::json shipped = board->json["effects"]["popCurve"];
+  ASSERT_TRUE(shipped.is_array());
+  EffManager* eff = engine.scene().CreateObject("EffManager")->AddComponent<EffManager>();
+  engine.Step(1.0 / 60);
+  const platform::AnimationCurve& used = EffManager::PopCurve();
+  EXPECT_EQ(&used, &eff->effectAniCurve) << "the scene's manager serves the pops";
+  ASSERT_EQ(used.keys().size(), shipped.size()) << "the scene's manager uses the data";
+  for (size_t i = 0; i < shipped.size(); ++i) {
+    EXPECT_FLOAT_EQ(used.keys()[i].time, shipped[i][0].get<float>());
+    EXPECT_FLOAT_EQ(used.keys()[i].value, shipped[i][1].get<float>());
+    EXPECT_FLOAT_EQ(used.keys()[i].outTangent, shipped[i][3].get<float>());
+  }
+
+  const platform::AnimationCurve builtIn = EffManager::DefaultPopCurve();
+  const nlohmann::json bad[] = {
+      nullptr,                                                       // missing
+      "fast",                                                        // not keys
+      nlohmann::json::array({{0, 0, 0, 0}}),                         // one key
+      {{0, 0, 0, 0}, {1, 1, 0}},                                     // a short key
+      {{0, 0, 0, 0}, {1, "1", 0, 0}},                                // a string
+      {{0, 0, 0, 0}, {0.5, 1e9, 0, 0}, {1, 1, 0, 0}},                // a scale far off the screen
+      {{0, 0, 0, 0}, {0.6, 1, 0, 0}, {0.4, 1, 0, 0}, {1, 1, 0, 0}},  // times that go back
+      {{0.2, 0, 0, 0}, {1, 1, 0, 0}},                                // does not start at 0
+      {{0, 0, 0, 0}, {0.8, 1, 0, 0}},                                // does not end at 1
+  };
+  for (const nlohmann::json& keys : bad) {
+    SCOPED_TRACE(keys.dump());
+    plonq::test::LogCapture log;
+    const platform::AnimationCurve curve = EffManager::PopCurveFrom(keys);
+    EXPECT_EQ(log.Count(platform::Log::Level::Error, "pop curve"), 1);
+    ASSERT_EQ(curve.keys().size(), builtIn.keys().size());
+    for (float t : {0.0f, 0.3f, 0.6f, 1.0f})
+      EXPECT_FLOAT_EQ(curve.EvaluateNormalized(t), builtIn.EvaluateNormalized(t));
+  }
+  plonq::test::LogCapture log;
+  const platform::AnimationCurve custom =
+      EffManager::PopCurveFrom({{0, 0, 0, 2}, {0.5, 1.3, 0, 0}, {1, 1, 0, 0}});
+  EXPECT_EQ(log.CountLevel(platform::Log::Level::Error), 0);
+  EXPECT_NEAR(custom.EvaluateNormalized(0.5f), 1.3f, 1e-4);
 }
 
 }  // namespace
