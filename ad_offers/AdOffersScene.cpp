@@ -87,11 +87,21 @@ void BuildButton(Scene& scene, Transform* parent, const json& cfg) {
   RectTransform* iconRt = Rect(scene, "icon", &go->transform(), {0.5f, 0.5f}, {0, 0}, size * 0.7f);
   platform::Image* icon = Img(iconRt, "ad_btn_AdBigMoney", true);
   auto* btn = go->AddComponent<platform::Button>();
+  // Title and countdown stay within the button's column beside the board: they shrink to fit.
+  const float columnWidth = size.x * 1.25f;
   platform::Text* title =
-      Txt(scene, "title", &go->transform(), {0, -size.y * 0.62f}, {260, 50}, 32, "#FFE27A");
+      Txt(scene, "title", &go->transform(), {0, -size.y * 0.62f}, {columnWidth, 50}, 32, "#FFE27A");
+  title->wrap = false;
+  title->bestFit = true;
+  title->minSize = 16;
+  title->maxSize = 32;
   auto* titleGroup = title->gameObject().AddComponent<platform::CanvasGroup>();
   platform::Text* count =
-      Txt(scene, "txtCountDown", &go->transform(), {0, -size.y * 0.62f - 44}, {260, 44}, 30);
+      Txt(scene, "txtCountDown", &go->transform(), {0, -size.y * 0.62f - 44}, {columnWidth, 44}, 30);
+  count->wrap = false;
+  count->bestFit = true;
+  count->minSize = 16;
+  count->maxSize = 30;
   // The buff icon, scaled to 0 until a buff starts.
   const json bi = Obj(cfg, "buffIcon");
   const Vec2 biAnchor = V2(bi, "anchor", {0, 0.5f});

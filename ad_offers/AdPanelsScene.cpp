@@ -132,11 +132,16 @@ void BuildSlider(Scene& scene, UIManager* hub, const json& cfg) {
   Img(light, "ad_light");
   platform::Image* ring = Fill(scene, "Progress", &rt->transform(), size * 1.08f, "slider_ring");
   ring->fillMethod = platform::FillMethod::Radial360;
-  // The countdown leans toward the board so it stays on screen at the edge.
-  const Vec2 countAt{-size.x * 0.1f, -size.y * 0.62f};
-  RectTransform* shadow = Rect(scene, "Shadow", &rt->transform(), {0.5f, 0.5f}, countAt, {190, 48});
+  // The countdown stays in the button's column beside the board: it shrinks rather than spill.
+  const Vec2 countAt{0, -size.y * 0.62f};
+  const Vec2 countSize{size.x * 1.06f, 44};
+  RectTransform* shadow = Rect(scene, "Shadow", &rt->transform(), {0.5f, 0.5f}, countAt, countSize);
   Img(shadow, "slider_shadow");
-  platform::Text* count = Txt(scene, "TxtCountDown", &rt->transform(), countAt, {190, 48}, 28);
+  platform::Text* count = Txt(scene, "TxtCountDown", &rt->transform(), countAt, countSize, 28);
+  count->wrap = false;
+  count->bestFit = true;
+  count->minSize = 14;
+  count->maxSize = 28;
   shadow->gameObject().SetActive(false);
   count->gameObject().SetActive(false);
   // Set before the wake, which reads the shown place and starts the slide out.
