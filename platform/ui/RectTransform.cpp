@@ -57,7 +57,9 @@ void RectTransform::Apply(bool children) { ApplyIn(parentRect(), children); }
 void RectTransform::ApplyIn(const Rect& pr, bool children) {
   SyncIn(&pr);
   Vec3 local = transform().localPosition();
-  Vec2 want = AnchorReference(pr) + anchoredPosition_;
+  lastReference_ = AnchorReference(pr);
+  parentAtWrite_ = parentRectTransform();
+  Vec2 want = lastReference_ + anchoredPosition_;
   if (!written_ || want != local.xy()) transform().setLocalPosition({want, local.z});
   lastWritten_ = want;
   written_ = true;
@@ -116,6 +118,18 @@ void RectTransform::setPivot(Vec2 v) {
 }
 void RectTransform::setAnchoredPosition(Vec2 v) {
   if (!Finite(v)) return;
+  // A move alone, with nothing else having moved the Transform or changed the parent since our last
+  // write: the anchor reference is the one that write used, so the parent's rect (a climb to the
+  // canvas) is not needed. Every change of the parent's rect writes its children again.
+  if (written_ && transform().localPosition().xy() == lastWritten_ &&
+      parentAtWrite_ == parentRectTransform()) {
+    anchoredPosition_ = v;
+    const Vec2 want = lastReference_ + v;
+    const Vec3 local = transform().localPosition();
+    if (want != local.xy()) transform().setLocalPosition({want, local.z});
+    lastWritten_ = want;
+    return;
+  }
   const Values before = values();
   const Rect pr = parentRect();
   SyncIn(&pr);

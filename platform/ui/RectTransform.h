@@ -96,6 +96,9 @@ class RectTransform : public Component {
   Vec2 sizeDelta_{100, 100};
   mutable Vec2 lastWritten_{};
   mutable bool written_ = false;
+  // The anchor reference and the parent of our last write (see setAnchoredPosition).
+  Vec2 lastReference_{};
+  const RectTransform* parentAtWrite_ = nullptr;
 };
 
 }  // namespace platform
