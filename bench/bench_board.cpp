@@ -27,6 +27,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/tween/QuickAnimator.h"
 #include "platform/tween/Tweens.h"
 #include "player_state/PlayerDataManager.h"
 #include "tests/support/RefusingLoopback.h"
@@ -260,6 +261,8 @@ void BM_BoardFrame(benchmark::State& state) {
   // Live tweens at the end: a count that keeps growing with the run is a leak, and every lookup
   // of a target's tweens walks them all.
   state.counters["tweens"] = benchmark::Counter(static_cast<double>(platform::Tweens::ActiveCount()));
+  if (const platform::QuickAnimator* quick = platform::QuickAnimator::Find())
+    state.counters["popups"] = benchmark::Counter(static_cast<double>(quick->ActiveCount()));
 }
 BENCHMARK(BM_BoardFrame);
 
@@ -278,9 +281,11 @@ void PairedRounds(int rounds, int steps) {
     for (int i = 0; i < kWarmUpFrames + count; ++i) board->Frame();
     const auto r =
         plonq::bench::PairedRatio::Run([&] { raw.Step(); }, [&] { board->Frame(); }, rounds, steps);
+    const platform::QuickAnimator* quick = platform::QuickAnimator::Find();
     r.Print("board frame / raw physics, " + std::to_string(count) + " balls (" +
                 std::to_string(board->InFlight()) + " in flight, " +
-                std::to_string(platform::Tweens::ActiveCount()) + " tweens)",
+                std::to_string(platform::Tweens::ActiveCount()) + " tweens, " +
+                std::to_string(quick ? quick->ActiveCount() : 0) + " pop-ups)",
             aim);
     if (r.measuredNs > 0)
       std::printf("  headless play at %d balls: %.0fx real time\n", count, kDt * 1e9 / r.measuredNs);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "helpers/zell/Node.h"
@@ -11,7 +12,8 @@ class Text;
 
 namespace Zell::Application::Element {
 
-// The "+value" text that rises at a counter and fades, then goes back to its pool.
+// The "+value" text that rises at a counter and fades, then goes back to its pool. Shown on every
+// credit, so it plays as one pooled quick animation rather than two tween chains.
 class EffAddNum : public Node {
  public:
   // The label; the text on the node's own object unless set.
@@ -21,6 +23,13 @@ class EffAddNum : public Node {
   void ShowText(const std::string& str);
 
   void OnStart() override;
+  // The rise stops with the node's chains (hiding the node stops them too).
+  void StopTweens(bool reset = false) override;
+  void PauseTweens() override;
+  void ResumeTweens() override;
+
+ private:
+  uint64_t play_ = 0;
 };
 
 }  // namespace Zell::Application::Element

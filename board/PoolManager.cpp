@@ -1,10 +1,13 @@
 #include "board/PoolManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "board/HitValueTip.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/pool/Pools.h"
 #include "platform/timer/Timer.h"
@@ -56,13 +59,34 @@ void PoolManager::DestroyLater(const char* pool, platform::GameObject* go, float
     Destroy(pool, go);
     return;
   }
-  platform::Ref<platform::GameObject> held(go);
-  platform::Timer::Register(
-      dt,
-      [this, held, pool] {
-        if (platform::GameObject* g = held.get()) Destroy(pool, g);
-      },
-      this);
+  const double duration = std::isfinite(dt) ? dt : 0.0;
+  returns_.push_back(
+      {platform::Ref<platform::GameObject>(go), pool, 0.0, duration, platform::Time::frameCount()});
+  if (!returnStep_ || returnStep_->isDone())
+    // A looped timer of no length runs once on every frame after this one, in the timers' stage.
+    returnStep_ = platform::Timer::Register(
+        0.0f, [this] { StepReturns(); }, this, false, true);
+}
+
+void PoolManager::StepReturns() {
+  // The same sums and tolerance a one-shot timer uses, so each copy goes back on the frame its own
+  // timer would have fired in, and in registration order.
+  constexpr double kEps = 1e-6;
+  const double dt = platform::Time::deltaTime();
+  const int64_t frame = platform::Time::frameCount();
+  // A return may run code that queues more; those wait (they were registered this frame anyway).
+  for (size_t i = 0, n = returns_.size(); i < n; ++i) {
+    PendingReturn& r = returns_[i];
+    if (!r.go || r.frame == frame) continue;
+    r.elapsed += dt;
+    if (r.elapsed + kEps < r.duration) continue;
+    platform::Ref<platform::GameObject> go = std::move(r.go);
+    const char* pool = r.pool;
+    r.go = {};
+    if (platform::GameObject* g = go.get()) Destroy(pool, g);
+  }
+  std::erase_if(returns_, [](const PendingReturn& r) { return !r.go; });
+  if (returns_.empty() && returnStep_) returnStep_->Cancel();
 }
 
 Zell::Application::Element::HitValueTip* PoolManager::CreateHitValueTip(platform::Transform* parent) {
@@ -78,6 +102,9 @@ Zell::Application::Element::HitValueTip* PoolManager::CreateHitValueTip(platform
 
 void PoolManager::DestroyHitValueTip(Zell::Application::Element::HitValueTip* tip) {
   if (tip) Destroy(kPoolHitValue, &tip->gameObject());
+}
+void PoolManager::DestroyHitValueTip(Zell::Application::Element::HitValueTip* tip, float dt) {
+  if (tip) DestroyLater(kPoolHitValue, &tip->gameObject(), dt);
 }
 
 platform::GameObject* PoolManager::CreateEffBall(platform::Transform* parent) {

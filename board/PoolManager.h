@@ -1,12 +1,16 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 namespace platform {
 class GameObject;
 class Pools;
+class Timer;
 class Transform;
 }  // namespace platform
 
@@ -46,6 +50,8 @@ class PoolManager : public platform::Behaviour {
   // A copy spawned under `parent`; null when the template cannot be built.
   Zell::Application::Element::HitValueTip* CreateHitValueTip(platform::Transform* parent);
   void DestroyHitValueTip(Zell::Application::Element::HitValueTip* tip);
+  // Handed back `dt` seconds of game time later (one per hit, so batched).
+  void DestroyHitValueTip(Zell::Application::Element::HitValueTip* tip, float dt);
 
   // Each create spawns a copy under `parent` (null on failure, logged); each destroy hands the
   // copy back to its pool at once. A copy from another pool is refused (logged).
@@ -78,7 +84,21 @@ class PoolManager : public platform::Behaviour {
  private:
   platform::GameObject* Create(const char* pool, platform::Transform* parent);
   void Destroy(const char* pool, platform::GameObject* go);
+  // Returns `go` to `pool` once `dt` seconds of game time have passed, counted as a one-shot timer
+  // registered now would count them. Many of these run per hit, so they share one per-frame step
+  // rather than a timer each.
   void DestroyLater(const char* pool, platform::GameObject* go, float dt);
+  void StepReturns();
+
+  struct PendingReturn {
+    platform::Ref<platform::GameObject> go;
+    const char* pool = nullptr;
+    double elapsed = 0;
+    double duration = 0;
+    int64_t frame = 0;  // registered in; its time counts from the next frame
+  };
+  std::vector<PendingReturn> returns_;
+  std::shared_ptr<platform::Timer> returnStep_;
 
   std::unique_ptr<platform::Pools> pools_;
 };

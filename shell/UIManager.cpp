@@ -32,7 +32,6 @@
 #include "platform/localization/Localization.h"
 #include "platform/render/Camera.h"
 #include "platform/resources/Asset.h"
-#include "platform/timer/Timer.h"
 #include "platform/tween/ComponentTweens.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
@@ -434,10 +433,7 @@ void UIManager::ShowHitValueTips(const std::string& txt, ObstacleType type, plat
     tip->transform().setPosition({screen.x, screen.y, tip->transform().position().z});
   }
   tip->ShowText(txt);
-  platform::Ref<Zell::Application::Element::HitValueTip> held(tip);
-  platform::Timer::Register(1.0f, [held] {
-    if (held && PoolManager::ins) PoolManager::ins->DestroyHitValueTip(held.get());
-  });
+  pools->DestroyHitValueTip(tip, 1.0f);
 }
 
 // --- views and cash-out ---

@@ -1,6 +1,7 @@
 #include "platform/engine/Component.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LayoutMarks.h"
 #include "platform/engine/Scene.h"
 
 namespace platform {
@@ -11,6 +12,7 @@ void Behaviour::setEnabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;
   GameObject& go = gameObject();
+  LayoutMarks::Mark(go);
   if (!awoken_ || destroyRequested() || !go.activeInHierarchy()) return;
   if (on && !onEnableCalled_) go.scene().EnableBehaviour(this);
   if (!on && onEnableCalled_) go.scene().DisableBehaviour(this);

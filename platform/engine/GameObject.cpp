@@ -1,12 +1,14 @@
 #include "platform/engine/GameObject.h"
 
+#include "platform/engine/LayoutMarks.h"
 #include "platform/engine/Scene.h"
 
 namespace platform {
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), transform_(*this), name_(std::move(name)) {}
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(&scene), transform_(*this), name_(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { LayoutMarks::Unmark(*this); }
 
 bool GameObject::activeInHierarchy() const {
   for (const Transform* t = &transform_; t; t = t->parent())
@@ -18,6 +20,7 @@ void GameObject::SetActive(bool on) {
   if (on == activeSelf_ || destroyed_) return;
   bool wasActive = activeInHierarchy();
   activeSelf_ = on;
+  LayoutMarks::Mark(*this);
   OnHierarchyActiveMaybeChanged(wasActive);
 }
 
@@ -29,13 +32,16 @@ void GameObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
 void GameObject::ApplyActive(bool nowActive) {
   // Parents first when waking, children first when going to sleep.
   if (nowActive) {
+    if (scene_->building()) scene_->mayWake_ = true;
     if (!scene_->building()) {
       awake_ = true;
       for (size_t i = 0; i < components_.size(); ++i)
         if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) {
           if (b->destroyRequested()) continue;
-          if (!b->awoken_) scene_->WakeBehaviour(b);
-          else if (b->enabled_ && !b->onEnableCalled_) scene_->EnableBehaviour(b);
+          if (!b->awoken_)
+            scene_->WakeBehaviour(b);
+          else if (b->enabled_ && !b->onEnableCalled_)
+            scene_->EnableBehaviour(b);
         }
     }
     auto kids = transform_.children();
@@ -58,12 +64,15 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
   c->go_ = this;
   components_.push_back(c);
   ForgetLookups();
+  LayoutMarks::Mark(*this);
   Component* raw = c.get();
   raw->OnAttached();
   if (auto* b = dynamic_cast<Behaviour*>(raw)) {
     scene_->behaviours_.push_back(b);
-    if (!scene_->building() && awake_ && activeInHierarchy()) scene_->WakeBehaviour(b);
-    else scene_->QueueWake(b);
+    if (!scene_->building() && awake_ && activeInHierarchy())
+      scene_->WakeBehaviour(b);
+    else
+      scene_->QueueWake(b);
   }
 }
 

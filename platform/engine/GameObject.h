@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -98,12 +99,12 @@ class GameObject : public Object {
   friend class Scene;
   friend class Transform;
   friend class Component;
+  friend class LayoutMarks;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto* t : GetComponents<T>()) out.push_back(t);
-    for (Transform* ch : transform_.children())
-      ch->gameObject().CollectInChildren<T>(out, includeInactive);
+    for (Transform* ch : transform_.children()) ch->gameObject().CollectInChildren<T>(out, includeInactive);
   }
   template <class T>
   static const void* LookupKey() {
@@ -123,7 +124,15 @@ class GameObject : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
-  bool awake_ = false;  // true once the scene has woken it (its components may wake)
+  bool awake_ = false;         // true once the scene has woken it (its components may wake)
+  bool layoutMarked_ = false;  // listed in LayoutMarks
+
+ public:
+  // The canvas layout passes that last laid out this object's subtree, and that last ran its own
+  // fitter and layout group (see Canvas).
+  uint32_t layoutPass = 0, layoutSelfPass = 0;
+
+ private:
   std::vector<std::shared_ptr<Component>> components_;
   mutable std::vector<std::pair<const void*, void*>> lookups_;
 };

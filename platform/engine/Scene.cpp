@@ -4,6 +4,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "platform/engine/LayoutMarks.h"
 #include "platform/engine/Log.h"
 
 namespace platform {
@@ -16,7 +17,8 @@ void Scene::SafeCall(Behaviour* b, const char* what, const std::function<void()>
   try {
     fn();
   } catch (const std::exception& e) {
-    Log::Error(std::string(what) + " of " + (b ? b->gameObject().name() : std::string("?")) + " failed: " + e.what());
+    Log::Error(std::string(what) + " of " + (b ? b->gameObject().name() : std::string("?")) +
+               " failed: " + e.what());
   } catch (...) {
     Log::Error(std::string(what) + " of " + (b ? b->gameObject().name() : std::string("?")) + " failed");
   }
@@ -33,6 +35,7 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     roots_.push_back(&raw->transform_);
   }
   raw->awake_ = !building() && raw->activeInHierarchy();
+  if (!raw->awake_) mayWake_ = true;
   return raw;
 }
 
@@ -60,7 +63,9 @@ GameObject* Scene::Instantiate(const std::string& templateName, Transform* paren
   return root;
 }
 
-void Scene::RemoveRoot(Transform* t) { roots_.erase(std::remove(roots_.begin(), roots_.end(), t), roots_.end()); }
+void Scene::RemoveRoot(Transform* t) {
+  roots_.erase(std::remove(roots_.begin(), roots_.end(), t), roots_.end());
+}
 
 void Scene::QueueStart(Behaviour* b) {
   if (b->started_ || b->startQueued_) return;
@@ -89,9 +94,14 @@ void Scene::DisableBehaviour(Behaviour* b) {
 
 void Scene::WakePending() {
   if (building()) return;
-  // Objects first (so an object without behaviours still counts as awake).
-  for (auto& go : objects_)
-    if (!go->awake_ && !go->destroyRequested() && go->activeInHierarchy()) go->awake_ = true;
+  // Objects first (so an object without behaviours still counts as awake). Outside a build an
+  // object wakes as it is made or activated, so the walk only runs after one was made asleep or
+  // activated during a build: not every frame over every pooled object.
+  if (mayWake_) {
+    mayWake_ = false;
+    for (auto& go : objects_)
+      if (!go->awake_ && !go->destroyRequested() && go->activeInHierarchy()) go->awake_ = true;
+  }
   // Wakes may create more objects; take the list in rounds.
   for (int round = 0; round < 64 && !pendingWake_.empty(); ++round) {
     auto list = std::move(pendingWake_);
@@ -168,10 +178,13 @@ void Scene::ForEachBehaviour(const std::function<void(Behaviour*)>& fn) {
 }
 
 void Scene::BroadcastPause(bool paused) {
-  ForEachBehaviour([paused](Behaviour* b) { SafeCall(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); }); });
+  ForEachBehaviour(
+      [paused](Behaviour* b) { SafeCall(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); }); });
 }
 void Scene::BroadcastFocus(bool focused) {
-  ForEachBehaviour([focused](Behaviour* b) { SafeCall(b, "OnApplicationFocus", [&] { b->OnApplicationFocus(focused); }); });
+  ForEachBehaviour([focused](Behaviour* b) {
+    SafeCall(b, "OnApplicationFocus", [&] { b->OnApplicationFocus(focused); });
+  });
 }
 void Scene::BroadcastQuit() {
   ForEachBehaviour([](Behaviour* b) { SafeCall(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); }); });
@@ -204,6 +217,7 @@ void Scene::Destroy(Component* c) {
   if (!c || c->destroyRequested_) return;
   c->destroyRequested_ = true;
   c->gameObject().ForgetLookups();
+  LayoutMarks::Mark(c->gameObject());
   pendingDestroy_.push_back(Ref<Object>(c));
 }
 

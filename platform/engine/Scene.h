@@ -129,6 +129,7 @@ class Scene {
   std::vector<std::pair<int, DestroyListener>> destroyListeners_;
   int nextListenerId_ = 1;
   int buildDepth_ = 0;
+  bool mayWake_ = false;  // an object may be active but not yet awake (see WakePending)
   bool behavioursDirty_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LayoutMarks.h"
 #include "platform/engine/Scene.h"
 
 namespace platform {
@@ -92,6 +93,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     setLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
   }
   Touch();
+  LayoutMarks::Mark(*go_);
   go_->OnHierarchyActiveMaybeChanged(wasActive);
 }
 

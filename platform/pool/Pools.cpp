@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -133,8 +134,21 @@ Pools::Item* Pools::FindItem(const GameObject* go, std::string* poolName, Pool**
   return item;
 }
 
+namespace {
+// Every IPoolable at or below `go`, inactive objects included, in component then child order. Each
+// object remembers whether it has one until its components change, so the many that have none cost
+// no cast on every spawn and despawn.
+void CollectPoolables(GameObject& go, std::vector<IPoolable*>& out) {
+  if (go.GetComponent<IPoolable>())
+    for (IPoolable* p : go.GetComponents<IPoolable>()) out.push_back(p);
+  for (Transform* ch : go.transform().children()) CollectPoolables(ch->gameObject(), out);
+}
+}  // namespace
+
 void Pools::Notify(GameObject& go, bool spawned) {
-  for (IPoolable* p : go.GetComponentsInChildren<IPoolable>(true)) {
+  std::vector<IPoolable*> told;
+  CollectPoolables(go, told);
+  for (IPoolable* p : told) {
     try {
       spawned ? p->OnSpawned() : p->OnDespawned();
     } catch (...) {

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LayoutMarks.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
@@ -108,11 +109,14 @@ void Visit(GameObject& go, UiDrawState state, bool isStart, const Canvas::Visito
   for (size_t i = 0; i < level.kids.size(); ++i) Visit(level.kids[i]->gameObject(), below, false, fn);
 }
 
+uint32_t g_pass = 0;  // the number of the running (or last) layout pass
+
 // `parentRect` is what parentRect() of an object directly below would return
 // (null at the top: look it up). Nothing in the pass changes the hierarchy or
 // a rect above the object being laid out, so each level's rect is handed down.
 void Layout(GameObject& go, const Rect* parentRect) {
   if (!go.activeSelf()) return;
+  go.layoutPass = g_pass;
   auto* rt = go.GetComponent<RectTransform>();
   Rect pr = parentRect ? *parentRect : rt ? rt->parentRect() : Rect{};
   if (rt) rt->ApplyIn(pr, false);
@@ -123,7 +127,88 @@ void Layout(GameObject& go, const Rect* parentRect) {
   const Rect mine = rt ? rt->RectIn(pr) : Rect{};
   for (size_t i = 0; i < kids.size(); ++i) Layout(kids[i]->gameObject(), &mine);
 }
+
+std::vector<Behaviour*>& Drivers() {
+  static std::vector<Behaviour*> list;
+  return list;
+}
+
+// The depth of `go` below the scene root, or -1 when no enabled canvas lies at or above it (only
+// canvases lay out).
+int CanvasDepth(GameObject& go) {
+  int depth = 0;
+  bool underCanvas = false;
+  for (Transform* t = &go.transform(); t; t = t->parent()) {
+    if (!underCanvas)
+      if (auto* c = t->gameObject().GetComponent<Canvas>(); c && c->enabled()) underCanvas = true;
+    ++depth;
+  }
+  return underCanvas ? depth : -1;
+}
+
+// True when this pass already laid out `go`'s subtree (from it or from an object above it).
+bool Covered(GameObject& go) {
+  for (Transform* t = &go.transform(); t; t = t->parent())
+    if (t->gameObject().layoutPass == g_pass) return true;
+  return false;
+}
+
+// The rect writes a layout pass makes are not marked: the pass walks down over them itself.
+struct HoldMarks {
+  HoldMarks() { LayoutMarks::Hold(true); }
+  ~HoldMarks() { LayoutMarks::Hold(false); }
+  HoldMarks(const HoldMarks&) = delete;
+  HoldMarks& operator=(const HoldMarks&) = delete;
+};
+
+// A root canvas's LateUpdate ran the pass since the last draw: the draw runs it once more, for what
+// tweens and timers changed since, as it did when every frame laid out in full.
+bool g_drawPassDue = true;
 }  // namespace
+
+void Canvas::AddLayoutDriver(Behaviour* driver) { Drivers().push_back(driver); }
+void Canvas::RemoveLayoutDriver(Behaviour* driver) { std::erase(Drivers(), driver); }
+
+void Canvas::LayOutChanges() {
+  for (Canvas* c : Canvases())
+    if (c->isRootCanvas()) c->ApplyRootSize();
+  struct Job {
+    GameObject* go;
+    int depth;
+    bool subtree;  // a marked object: all of it; else a fitter's or group's object: its drivers only
+  };
+  static std::vector<GameObject*> marked;
+  static std::vector<Job> jobs;
+  LayoutMarks::Take(marked);
+  jobs.clear();
+  for (GameObject* go : marked) {
+    if (go->destroyed() || !go->activeInHierarchy()) continue;  // waking it marks it again
+    if (int depth = CanvasDepth(*go); depth >= 0) jobs.push_back({go, depth, true});
+  }
+  for (Behaviour* d : Drivers()) {
+    if (!d->isActiveAndEnabled()) continue;
+    GameObject& go = d->gameObject();
+    if (int depth = CanvasDepth(go); depth >= 0) jobs.push_back({&go, depth, false});
+  }
+  if (jobs.empty()) return;
+  // Top-down, as the full pass runs: what an object sets is in place before anything below reads it.
+  std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.depth < b.depth; });
+  HoldMarks hold;
+  ++g_pass;
+  for (const Job& job : jobs) {
+    GameObject& go = *job.go;
+    if (Covered(go)) continue;
+    if (job.subtree) {
+      Layout(go, nullptr);
+      continue;
+    }
+    // An object with both a fitter and a group is listed twice; the first job runs both.
+    if (go.layoutSelfPass == g_pass) continue;
+    go.layoutSelfPass = g_pass;
+    if (auto* f = Enabled<ContentSizeFitter>(go)) f->Fit();
+    if (auto* l = Enabled<LayoutGroup>(go)) l->ArrangeChildren();
+  }
+}
 
 void Canvas::OnAttached() {
   if (!gameObject().GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
@@ -195,6 +280,8 @@ void Canvas::ApplyRootSize() {
 
 void Canvas::UpdateLayout() {
   ApplyRootSize();
+  HoldMarks hold;
+  ++g_pass;
   Layout(gameObject(), nullptr);
 }
 
@@ -214,7 +301,10 @@ void Canvas::Walk(const Visitor& visit) {
 
 void Canvas::CollectDraws(DrawList& out) {
   if (!isSortingRoot()) return;
-  if (isRootCanvas()) UpdateLayout();
+  if (g_drawPassDue || !LayoutMarks::Empty()) {
+    g_drawPassDue = false;
+    LayOutChanges();
+  }
   Walk([&out](Graphic& g, const UiDrawState& s) {
     // Invisible graphics (faded groups, hidden masks, clear hit areas) cost nothing to draw.
     if (g.EffectiveColor(s).a > 0) g.Populate(out, s);
@@ -233,7 +323,19 @@ void Canvas::OnDisable() {
 }
 
 void Canvas::LateUpdate() {
-  if (isRootCanvas()) UpdateLayout();
+  if (!isRootCanvas()) return;
+  // One pass lays out every canvas; the first root canvas runs it, the others size themselves.
+  for (Canvas* c : Canvases())
+    if (c->isRootCanvas()) {
+      if (c == this) {
+        LayOutChanges();
+        g_drawPassDue = true;
+      } else {
+        ApplyRootSize();
+        if (!LayoutMarks::Empty()) LayOutChanges();
+      }
+      return;
+    }
 }
 
 }  // namespace platform

@@ -39,7 +39,7 @@ class Canvas : public Behaviour, public Drawable {
   void Walk(const Visitor& visit);
 
   // Sizes a root canvas to the screen, then runs content fitters and layout
-  // groups top-down and settles every RectTransform below.
+  // groups top-down and settles every RectTransform below: the full pass.
   void UpdateLayout();
 
   void CollectDraws(DrawList& out) override;
@@ -52,8 +52,16 @@ class Canvas : public Behaviour, public Drawable {
   static const std::vector<Canvas*>& all();
   // Sorting roots, bottom first (the last one is drawn on top).
   static std::vector<Canvas*> SortingRootsInDrawOrder();
-  // Lays out every root canvas now (layout otherwise runs once a frame).
+  // Lays out every root canvas now, in full (layout otherwise runs once a frame, for what changed).
   static void ForceUpdateCanvases();
+  // The pass that runs each frame: sizes the root canvases, lays out the subtrees of what was
+  // marked (LayoutMarks) and re-runs every live content fitter and layout group, all top-down.
+  // The fitters and groups run each time because what they read (texts, layout elements, their
+  // children's sizes) changes through plain fields too; what they set is applied at once.
+  static void LayOutChanges();
+  // The content fitters and layout groups that exist (they list themselves).
+  static void AddLayoutDriver(Behaviour* driver);
+  static void RemoveLayoutDriver(Behaviour* driver);
 
  protected:
   void OnAttached() override;

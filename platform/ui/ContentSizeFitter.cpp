@@ -2,10 +2,15 @@
 
 #include <cmath>
 
+#include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutUtility.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform {
+
+// Listed with the canvas, which re-runs every live fitter each frame.
+ContentSizeFitter::ContentSizeFitter() { Canvas::AddLayoutDriver(this); }
+ContentSizeFitter::~ContentSizeFitter() { Canvas::RemoveLayoutDriver(this); }
 
 void ContentSizeFitter::Fit() {
   auto* rt = GetComponent<RectTransform>();

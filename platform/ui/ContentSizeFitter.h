@@ -7,6 +7,11 @@ namespace platform {
 // children or a text's measured size), per axis.
 class ContentSizeFitter : public Behaviour {
  public:
+  ContentSizeFitter();
+  ~ContentSizeFitter() override;
+  ContentSizeFitter(const ContentSizeFitter&) = delete;
+  ContentSizeFitter& operator=(const ContentSizeFitter&) = delete;
+
   enum class FitMode { Unconstrained, MinSize, PreferredSize };
   FitMode horizontalFit = FitMode::Unconstrained;
   FitMode verticalFit = FitMode::Unconstrained;

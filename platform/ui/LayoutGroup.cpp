@@ -1,10 +1,15 @@
 #include "platform/ui/LayoutGroup.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutUtility.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform {
+
+// Listed with the canvas, which re-runs every live group each frame.
+LayoutGroup::LayoutGroup() { Canvas::AddLayoutDriver(this); }
+LayoutGroup::~LayoutGroup() { Canvas::RemoveLayoutDriver(this); }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
   std::vector<RectTransform*> out;

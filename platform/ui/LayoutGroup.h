@@ -12,6 +12,11 @@ class RectTransform;
 // canvas layout pass, once a frame, and on ArrangeChildren().
 class LayoutGroup : public Behaviour {
  public:
+  LayoutGroup();
+  ~LayoutGroup() override;
+  LayoutGroup(const LayoutGroup&) = delete;
+  LayoutGroup& operator=(const LayoutGroup&) = delete;
+
   struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
   };

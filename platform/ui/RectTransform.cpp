@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LayoutMarks.h"
 #include "platform/ui/Canvas.h"
 
 namespace platform {
@@ -56,7 +57,9 @@ void RectTransform::Apply(bool children) { ApplyIn(parentRect(), children); }
 void RectTransform::ApplyIn(const Rect& pr, bool children) {
   SyncIn(&pr);
   Vec3 local = transform().localPosition();
-  Vec2 want = AnchorReference(pr) + anchoredPosition_;
+  lastReference_ = AnchorReference(pr);
+  parentAtWrite_ = parentRectTransform();
+  Vec2 want = lastReference_ + anchoredPosition_;
   if (!written_ || want != local.xy()) transform().setLocalPosition({want, local.z});
   lastWritten_ = want;
   written_ = true;
@@ -77,6 +80,10 @@ void RectTransform::ApplyIn(const Rect& pr, bool children) {
 
 void RectTransform::Changed(bool sizeChanged) { Apply(sizeChanged); }
 
+void RectTransform::MarkIfChanged(const Values& before) {
+  if (!(values() == before)) LayoutMarks::Mark(gameObject());
+}
+
 Vec2 RectTransform::anchoredPosition() const {
   Sync();
   return anchoredPosition_;
@@ -84,42 +91,65 @@ Vec2 RectTransform::anchoredPosition() const {
 
 void RectTransform::setAnchorMin(Vec2 v) {
   if (!Finite(v)) return;
+  const Values before = values();
   const Rect pr = parentRect();
   SyncIn(&pr);
   anchorMin_ = v;
   ApplyIn(pr, true);
+  MarkIfChanged(before);
 }
 void RectTransform::setAnchorMax(Vec2 v) {
   if (!Finite(v)) return;
+  const Values before = values();
   const Rect pr = parentRect();
   SyncIn(&pr);
   anchorMax_ = v;
   ApplyIn(pr, true);
+  MarkIfChanged(before);
 }
 void RectTransform::setPivot(Vec2 v) {
   if (!Finite(v)) return;
+  const Values before = values();
   const Rect pr = parentRect();
   SyncIn(&pr);
   pivot_ = v;
   ApplyIn(pr, true);
+  MarkIfChanged(before);
 }
 void RectTransform::setAnchoredPosition(Vec2 v) {
   if (!Finite(v)) return;
+  // A move alone, with nothing else having moved the Transform or changed the parent since our last
+  // write: the anchor reference is the one that write used, so the parent's rect (a climb to the
+  // canvas) is not needed. Every change of the parent's rect writes its children again.
+  if (written_ && transform().localPosition().xy() == lastWritten_ &&
+      parentAtWrite_ == parentRectTransform()) {
+    anchoredPosition_ = v;
+    const Vec2 want = lastReference_ + v;
+    const Vec3 local = transform().localPosition();
+    if (want != local.xy()) transform().setLocalPosition({want, local.z});
+    lastWritten_ = want;
+    return;
+  }
+  const Values before = values();
   const Rect pr = parentRect();
   SyncIn(&pr);
   anchoredPosition_ = v;
   ApplyIn(pr, false);
+  MarkIfChanged(before);
 }
 void RectTransform::setSizeDelta(Vec2 v) {
   if (!Finite(v)) return;
+  const Values before = values();
   const Rect pr = parentRect();
   SyncIn(&pr);
   sizeDelta_ = v;
   ApplyIn(pr, true);
+  MarkIfChanged(before);
 }
 
 void RectTransform::SetLayout(Vec2 amin, Vec2 amax, Vec2 pivot, Vec2 pos, Vec2 size) {
   if (!Finite(amin) || !Finite(amax) || !Finite(pivot) || !Finite(pos) || !Finite(size)) return;
+  const Values before = values();
   const Rect pr = parentRect();
   SyncIn(&pr);
   anchorMin_ = amin;
@@ -128,6 +158,7 @@ void RectTransform::SetLayout(Vec2 amin, Vec2 amax, Vec2 pivot, Vec2 pos, Vec2 s
   anchoredPosition_ = pos;
   sizeDelta_ = size;
   ApplyIn(pr, true);
+  MarkIfChanged(before);
 }
 
 Vec2 RectTransform::offsetMin() const {
@@ -143,18 +174,22 @@ Vec2 RectTransform::offsetMax() const {
 
 void RectTransform::setOffsetMin(Vec2 v) {
   if (!Finite(v)) return;
+  const Values before = values();
   Vec2 d = v - offsetMin();
   sizeDelta_ -= d;
   anchoredPosition_ += Vec2{d.x * (1 - pivot_.x), d.y * (1 - pivot_.y)};
   Changed(true);
+  MarkIfChanged(before);
 }
 
 void RectTransform::setOffsetMax(Vec2 v) {
   if (!Finite(v)) return;
+  const Values before = values();
   Vec2 d = v - offsetMax();
   sizeDelta_ += d;
   anchoredPosition_ += Vec2{d.x * pivot_.x, d.y * pivot_.y};
   Changed(true);
+  MarkIfChanged(before);
 }
 
 std::array<Vec2, 4> RectTransform::localCorners() const {
@@ -192,16 +227,19 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   if (!std::isfinite(size)) return;
+  const Values before = values();
   int a = axis == Axis::Horizontal ? 0 : 1;
   const Rect pr = parentRect();
   SyncIn(&pr);
   float parentSize = a == 0 ? pr.width : pr.height;
   At(sizeDelta_, a) = size - parentSize * (At(anchorMax_, a) - At(anchorMin_, a));
   ApplyIn(pr, true);
+  MarkIfChanged(before);
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
   if (!std::isfinite(inset) || !std::isfinite(size)) return;
+  const Values before = values();
   int a = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
   bool end = edge == Edge::Top || edge == Edge::Right;
   const Rect pr = parentRect();
@@ -213,6 +251,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   float p = At(pivot_, a);
   At(anchoredPosition_, a) = end ? -inset - size * (1 - p) : inset + size * p;
   ApplyIn(pr, true);
+  MarkIfChanged(before);
 }
 
 Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }

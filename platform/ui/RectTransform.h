@@ -80,6 +80,14 @@ class RectTransform : public Component {
   // Sync with the parent's rect when the caller has it (null: look it up).
   void SyncIn(const Rect* parentRect) const;
   void Changed(bool sizeChanged);
+  // What a write can change that reaches the rects below; a write that changed it marks the object
+  // for the next layout pass. A move alone does not: the rects below are relative to this one.
+  struct Values {
+    Vec2 anchorMin, anchorMax, pivot, sizeDelta;
+    bool operator==(const Values&) const = default;
+  };
+  Values values() const { return {anchorMin_, anchorMax_, pivot_, sizeDelta_}; }
+  void MarkIfChanged(const Values& before);
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
@@ -88,6 +96,9 @@ class RectTransform : public Component {
   Vec2 sizeDelta_{100, 100};
   mutable Vec2 lastWritten_{};
   mutable bool written_ = false;
+  // The anchor reference and the parent of our last write (see setAnchoredPosition).
+  Vec2 lastReference_{};
+  const RectTransform* parentAtWrite_ = nullptr;
 };
 
 }  // namespace platform

@@ -1,13 +1,29 @@
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "board/EffManager.h"
 #include "board/PoolManager.h"
 #include "board/UICurrencyCollect.h"
+#include "platform/engine/Time.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/timer/Timer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/board/holes/HolesTestSupport.h"
 
 namespace Plonq::test {
 namespace {
+
+// Runs a call once, from its next Update.
+struct RunOnUpdate : platform::Behaviour {
+  std::function<void()> once;
+  void Update() override {
+    if (auto fn = std::exchange(once, nullptr)) fn();
+  }
+};
 
 class HoleEffectsTest : public BoardTest {
  protected:
@@ -77,6 +93,51 @@ TEST_F(HoleEffectsTest, PooledEffectsComeBackToTheirPools) {
     c.destroy(go);
     RunFor(c.delay + 0.1);
   }
+}
+
+// Copies handed back later share one per-frame step; each must still come back on the very frame a
+// one-shot timer registered beside it fires, whatever the frame lengths (a held game clock
+// included), and a copy destroyed while it waits is simply dropped.
+TEST_F(HoleEffectsTest, LaterReturnsComeBackOnTheFrameTheirTimerWouldFire) {
+  PoolManager* pools = MakePools();
+  struct Pending {
+    platform::GameObject* go;
+    std::shared_ptr<bool> fired;
+  };
+  std::vector<Pending> pending;
+  // Every copy is taken out first, so none comes back and is handed out again while watched.
+  platform::GameObject* later = pools->CreateAniHit(nullptr);
+  platform::GameObject* doomed = pools->CreateAniHit(nullptr);
+  auto queue = [&](platform::GameObject* go, float dt, bool create) {
+    ASSERT_TRUE(go);
+    auto fired = std::make_shared<bool>(false);
+    platform::Timer::Register(dt, [fired] { *fired = true; });
+    if (create)
+      pools->DestroyAniCreate(go, dt);
+    else
+      pools->DestroyAniHit(go, dt);
+    pending.push_back({go, fired});
+  };
+  for (float dt : {1.0f, 0.25f, 0.5f, 1.0f / 60}) queue(pools->CreateAniHit(nullptr), dt, false);
+  queue(pools->CreateAniCreate(nullptr), 0.3f, true);
+  pools->DestroyAniHit(doomed, 0.4f);
+  auto* updater = scene().CreateObject("Updater")->AddComponent<RunOnUpdate>();
+  const double frames[] = {1.0 / 60, 1.0 / 30, 0.007, 0.0501, 1.0 / 60, 0.1};
+  for (int i = 0; i < 90; ++i) {
+    // A later one, queued inside a frame (from an update) while the step is already running:
+    // neither counts the frame it was made in.
+    if (i == 3) updater->once = [&] { queue(later, 0.2f, false); };
+    if (i == 5) scene().Destroy(doomed);
+    if (i == 20) platform::Time::setTimeScale(0);
+    if (i == 24) platform::Time::setTimeScale(1);
+    Steps(1, frames[i % 6]);
+    for (size_t k = 0; k < pending.size(); ++k) {
+      SCOPED_TRACE("copy " + std::to_string(k) + ", frame " + std::to_string(i));
+      ASSERT_EQ(!pending[k].go->activeSelf(), *pending[k].fired);
+    }
+  }
+  EXPECT_EQ(pools->SpawnedCount(PoolManager::kPoolAniHit), 0);
+  EXPECT_EQ(pools->SpawnedCount(PoolManager::kPoolAniCreate), 0);
 }
 
 TEST_F(HoleEffectsTest, ACopyHandedToTheWrongPoolIsRefused) {

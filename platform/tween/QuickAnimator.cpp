@@ -1,0 +1,250 @@
+#include "platform/tween/QuickAnimator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+
+namespace platform {
+namespace {
+// Frame times are summed in floats; a slot end this close counts as reached (as for tweens).
+constexpr double kEps = 1e-6;
+}  // namespace
+
+namespace quick {
+QuickBinding<Vec3> LocalScale(Transform& t) {
+  return {&t, [](void* o) { return static_cast<Transform*>(o)->localScale(); },
+          [](void* o, Vec3 v) { static_cast<Transform*>(o)->setLocalScale(v); }};
+}
+QuickBinding<Vec3> LocalPosition(Transform& t) {
+  return {&t, [](void* o) { return static_cast<Transform*>(o)->localPosition(); },
+          [](void* o, Vec3 v) { static_cast<Transform*>(o)->setLocalPosition(v); }};
+}
+}  // namespace quick
+
+// --- QuickAnimation --------------------------------------------------------------------------
+
+QuickAnimation::Track* QuickAnimation::Add(Kind kind, double start, double duration, Ease ease) {
+  if (count_ >= kMaxTracks) {
+    Log::Warning("quick animation: more than " + std::to_string(kMaxTracks) +
+                 " tracks; the rest are dropped");
+    return nullptr;
+  }
+  Track& t = tracks_[count_++];
+  t = Track{};
+  t.kind = kind;
+  t.ease = ease;
+  t.start = std::isfinite(start) && start > 0 ? start : 0.0;
+  t.duration = std::isfinite(duration) && duration > 0 ? duration : 0.0;
+  length_ = std::max(length_, t.start + t.duration);
+  return &t;
+}
+
+QuickAnimation& QuickAnimation::To(QuickBinding<float> b, float end, double start, double duration,
+                                   Ease ease) {
+  if (!b) return *this;
+  if (Track* t = Add(Kind::Float, start, duration, ease)) {
+    t->object = b.object;
+    t->getF = b.get;
+    t->setF = b.set;
+    t->toF = end;
+  }
+  return *this;
+}
+
+QuickAnimation& QuickAnimation::To(QuickBinding<Vec3> b, Vec3 end, double start, double duration, Ease ease) {
+  if (!b) return *this;
+  if (Track* t = Add(Kind::Vec3To, start, duration, ease)) {
+    t->object = b.object;
+    t->getV = b.get;
+    t->setV = b.set;
+    t->toV = end;
+  }
+  return *this;
+}
+
+QuickAnimation& QuickAnimation::By(QuickBinding<Vec3> b, Vec3 by, double start, double duration, Ease ease) {
+  if (!b) return *this;
+  if (Track* t = Add(Kind::Vec3By, start, duration, ease)) {
+    t->object = b.object;
+    t->getV = b.get;
+    t->setV = b.set;
+    t->toV = by;
+  }
+  return *this;
+}
+
+QuickAnimation& QuickAnimation::At(double time, std::function<void()> callback) {
+  callbackAt_ = std::isfinite(time) && time > 0 ? time : 0.0;
+  callback_ = std::move(callback);
+  length_ = std::max(length_, callbackAt_);
+  return *this;
+}
+
+void QuickAnimation::Render(double to) {
+  for (int i = 0; i < count_; ++i) {
+    Track& t = tracks_[i];
+    if (t.finished || to < t.start) continue;
+    if (!t.started) {
+      t.started = true;
+      if (t.kind == Kind::Float)
+        t.fromF = t.getF(t.object);
+      else if (t.kind == Kind::Vec3To)
+        t.fromV = t.getV(t.object);
+    }
+    const double local = to - t.start;
+    t.finished = local + kEps >= t.duration;
+    const float u = t.finished ? 1.0f : static_cast<float>(local / t.duration);
+    const float e = Easing::Evaluate(t.ease, u);
+    switch (t.kind) {
+      case Kind::Float:
+        t.setF(t.object, t.fromF + (t.toF - t.fromF) * e);
+        break;
+      case Kind::Vec3To:
+        t.setV(t.object, t.fromV + (t.toV - t.fromV) * e);
+        break;
+      case Kind::Vec3By: {
+        const Vec3 v = t.toV * e;
+        t.setV(t.object, t.getV(t.object) + (v - t.fromV));
+        t.fromV = v;
+        break;
+      }
+    }
+  }
+}
+
+// --- QuickAnimator ---------------------------------------------------------------------------
+
+QuickAnimator* QuickAnimator::Find() {
+  Engine* e = Engine::Current();
+  return e ? e->FindSystem<QuickAnimator>() : nullptr;
+}
+
+QuickAnimator* QuickAnimator::Get() {
+  Engine* e = Engine::Current();
+  if (!e) return nullptr;
+  if (auto* s = e->FindSystem<QuickAnimator>()) return s;
+  return static_cast<QuickAnimator*>(e->AdoptSystem(std::make_unique<QuickAnimator>()));
+}
+
+QuickAnimator::Entry* QuickAnimator::Lookup(uint64_t handle) {
+  const auto slot = static_cast<uint32_t>(handle & 0xffffffffu);
+  const auto gen = static_cast<uint32_t>(handle >> 32);
+  if (handle == 0 || slot >= generation_.size() || generation_[slot] != gen) return nullptr;
+  Entry& e = plays_[slotOf_[slot]];
+  return e.handle == handle && !e.dead ? &e : nullptr;
+}
+
+const QuickAnimator::Entry* QuickAnimator::Lookup(uint64_t handle) const {
+  return const_cast<QuickAnimator*>(this)->Lookup(handle);
+}
+
+uint64_t QuickAnimator::Play(Object& owner, QuickAnimation anim) {
+  if (owner.destroyed() || (anim.count_ == 0 && !anim.callback_)) return 0;
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(generation_.size());
+    generation_.push_back(1);
+    slotOf_.push_back(0);
+  }
+  Entry e;
+  e.handle = (static_cast<uint64_t>(generation_[slot]) << 32) | slot;
+  e.owner = &owner;
+  e.life = owner.weak_from_this();
+  e.anim = std::move(anim);
+  slotOf_[slot] = static_cast<uint32_t>(plays_.size());
+  plays_.push_back(std::move(e));
+  return plays_.back().handle;
+}
+
+void QuickAnimator::Kill(size_t index) {
+  Entry& e = plays_[index];
+  if (e.dead) return;
+  e.dead = true;
+  e.anim.callback_ = nullptr;  // what it holds goes now, not at the sweep
+  dead_.push_back(index);
+}
+
+void QuickAnimator::Stop(uint64_t handle) {
+  if (Entry* e = Lookup(handle)) {
+    Kill(static_cast<size_t>(e - plays_.data()));
+    if (!advancing_) Sweep();
+  }
+}
+
+void QuickAnimator::Pause(uint64_t handle, bool paused) {
+  if (Entry* e = Lookup(handle)) e->paused = paused;
+}
+
+bool QuickAnimator::Playing(uint64_t handle) const {
+  const Entry* e = Lookup(handle);
+  return e && !e->paused;
+}
+
+void QuickAnimator::Sweep() {
+  // Highest index first: the entry moved into a hole always comes from beyond every hole left.
+  std::sort(dead_.begin(), dead_.end(), std::greater<>());
+  for (size_t index : dead_) {
+    const auto slot = static_cast<uint32_t>(plays_[index].handle & 0xffffffffu);
+    if (index + 1 != plays_.size()) {
+      plays_[index] = std::move(plays_.back());
+      slotOf_[static_cast<uint32_t>(plays_[index].handle & 0xffffffffu)] = static_cast<uint32_t>(index);
+    }
+    plays_.pop_back();
+    if (++generation_[slot] == 0) generation_[slot] = 1;  // 0 would make a handle of 0
+    freeSlots_.push_back(slot);
+  }
+  dead_.clear();
+}
+
+void QuickAnimator::Advance(Engine&) {
+  if (advancing_) return;  // a callback stepping the engine: the outer walk goes on
+  advancing_ = true;
+  const double dt = Time::deltaTime();
+  const size_t n = plays_.size();  // plays made by callbacks start next frame
+  for (size_t i = 0; i < n; ++i) {
+    {
+      Entry& e = plays_[i];
+      if (e.dead || e.paused) continue;
+      if (e.life.expired() || e.owner->destroyed()) {
+        Kill(i);
+        continue;
+      }
+      if (dt <= 0 && e.elapsed > 0) continue;  // a held clock leaves the values alone
+      const double from = e.elapsed;
+      e.elapsed = from + dt;
+      e.anim.Render(e.elapsed);
+      QuickAnimation& a = e.anim;
+      const bool due =
+          a.callback_ && a.callbackAt_ <= e.elapsed + kEps && (a.callbackAt_ > from + kEps || from == 0);
+      if (!due) {
+        if (e.elapsed + kEps >= a.length_) Kill(i);
+        continue;
+      }
+      // The callback may stop this play, start others (the list may grow) or step the engine, so
+      // the entry is finished with before it runs.
+      std::function<void()> run = std::move(a.callback_);
+      a.callback_ = nullptr;
+      if (e.elapsed + kEps >= a.length_) Kill(i);
+      try {
+        run();
+      } catch (const std::exception& ex) {
+        Log::Error(std::string("quick animation callback failed: ") + ex.what());
+      } catch (...) {
+        Log::Error("quick animation callback failed");
+      }
+    }
+  }
+  advancing_ = false;
+  Sweep();
+}
+
+}  // namespace platform

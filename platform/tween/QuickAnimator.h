@@ -1,0 +1,145 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/EngineSystem.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
+#include "platform/tween/Easing.h"
+
+namespace platform {
+
+// Where a track reads and writes its value: plain functions on the object, so a step costs an
+// indirect call and allocates nothing.
+template <class V>
+struct QuickBinding {
+  void* object = nullptr;
+  V (*get)(void*) = nullptr;
+  void (*set)(void*, V) = nullptr;
+  explicit operator bool() const { return object && get && set; }
+};
+
+namespace quick {
+QuickBinding<Vec3> LocalScale(Transform& t);
+QuickBinding<Vec3> LocalPosition(Transform& t);
+
+// The alpha of a colour (sprites, images, texts), the other channels left alone; or the alpha of
+// anything with alpha()/setAlpha() (groups, materials).
+template <class T>
+QuickBinding<float> Alpha(T* c) {
+  if (!c) return {};
+  if constexpr (requires(T * x) {
+                  x->alpha();
+                  x->setAlpha(1.0f);
+                }) {
+    return {c, [](void* o) { return static_cast<float>(static_cast<T*>(o)->alpha()); },
+            [](void* o, float a) { static_cast<T*>(o)->setAlpha(a); }};
+  } else {
+    return {c, [](void* o) { return static_cast<Color>(static_cast<T*>(o)->color()).a; },
+            [](void* o, float a) {
+              T* x = static_cast<T*>(o);
+              Color col = x->color();
+              col.a = a;
+              x->setColor(col);
+            }};
+  }
+}
+}  // namespace quick
+
+// A short fixed animation (a pop-up text's grow, fade and rise), described by its caller and then
+// played by the QuickAnimator. Each track takes its value from what it holds when the track starts
+// to an end (or moves it by an amount, on top of other moves) over its own slot of the timeline,
+// eased; an optional callback runs once the timeline passes its moment. Tracks of one value must not
+// overlap; tracks run in the order they were added. It plays as a sequence of tweens would (start
+// values taken when each track starts, the end value exact), at a fraction of the cost.
+class QuickAnimation {
+ public:
+  static constexpr int kMaxTracks = 6;
+
+  QuickAnimation& To(QuickBinding<float> b, float end, double start, double duration, Ease ease);
+  QuickAnimation& To(QuickBinding<Vec3> b, Vec3 end, double start, double duration, Ease ease);
+  QuickAnimation& By(QuickBinding<Vec3> b, Vec3 by, double start, double duration, Ease ease);
+  // The callback at `time`; a second call replaces it.
+  QuickAnimation& At(double time, std::function<void()> callback);
+
+  // Where the last track ends or the callback runs, whichever is later.
+  double length() const { return length_; }
+  int trackCount() const { return count_; }
+
+ private:
+  friend class QuickAnimator;
+  enum class Kind : uint8_t { Float, Vec3To, Vec3By };
+  struct Track {
+    Kind kind = Kind::Float;
+    bool started = false;
+    bool finished = false;
+    Ease ease = Ease::Linear;
+    double start = 0, duration = 0;
+    void* object = nullptr;
+    float (*getF)(void*) = nullptr;
+    void (*setF)(void*, float) = nullptr;
+    Vec3 (*getV)(void*) = nullptr;
+    void (*setV)(void*, Vec3) = nullptr;
+    float fromF = 0, toF = 0;
+    Vec3 fromV{}, toV{};  // a move by: the amount already applied, and the whole amount
+  };
+  Track* Add(Kind kind, double start, double duration, Ease ease);
+  // Brings every reached track to `to` seconds of the timeline.
+  void Render(double to);
+
+  Track tracks_[kMaxTracks];
+  int count_ = 0;
+  double length_ = 0;
+  double callbackAt_ = -1;
+  std::function<void()> callback_;
+};
+
+// Plays QuickAnimations from one flat list in the loop's Advance stage, on game time, beside the
+// tweens. A play belongs to an owner and ends silently when the owner is destroyed; a finished or
+// stopped play leaves the list in constant time (its slot is reused), so neither a step nor the
+// sweep walks anything but what plays and what died.
+class QuickAnimator final : public EngineSystem {
+ public:
+  // The running engine's animator, made on first use; null without an engine.
+  static QuickAnimator* Get();
+  static QuickAnimator* Find();
+
+  int order() const override { return 100; }
+  void Advance(Engine& engine) override;
+
+  // Plays `anim` for `owner`, from this frame's Advance on (the next one if made during Advance).
+  // Returns the play's handle (never 0), or 0 when nothing plays.
+  uint64_t Play(Object& owner, QuickAnimation anim);
+  // Ends the play now, without its callback; a handle that ended already is ignored.
+  void Stop(uint64_t handle);
+  void Pause(uint64_t handle, bool paused);
+  bool Playing(uint64_t handle) const;
+  size_t ActiveCount() const { return plays_.size() - dead_.size(); }
+
+ private:
+  struct Entry {
+    uint64_t handle = 0;
+    bool dead = false;
+    bool paused = false;
+    const Object* owner = nullptr;
+    std::weak_ptr<Object> life;
+    double elapsed = 0;
+    QuickAnimation anim;
+  };
+  Entry* Lookup(uint64_t handle);
+  const Entry* Lookup(uint64_t handle) const;
+  void Kill(size_t index);
+  void Sweep();
+
+  std::vector<Entry> plays_;
+  std::vector<size_t> dead_;          // indices of plays_ that ended since the last sweep
+  std::vector<uint32_t> slotOf_;      // handle slot -> index in plays_
+  std::vector<uint32_t> generation_;  // per handle slot, so a stale handle never stops a new play
+  std::vector<uint32_t> freeSlots_;
+  bool advancing_ = false;
+};
+
+}  // namespace platform
