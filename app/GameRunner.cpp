@@ -12,6 +12,7 @@
 #include "ad_offers/AdCoinUI.h"
 #include "ad_offers/AdJiliAwardUI.h"
 #include "ad_offers/AdMoneyUI.h"
+#include "ad_offers/UIAdDaoju.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "board/GameManager.h"
@@ -35,7 +36,8 @@ constexpr std::chrono::milliseconds kSleepSlice{10};
 // for the refill, as a player who does not want the free-balls offer would (a tap on an empty stock
 // opens that offer over the board). It takes the coin and money dialogs and the bonus award wheel as
 // a player who watches videos would: a moment after one opens it taps the get button, once per
-// opening. Other dialogs it leaves as a player who declines would.
+// opening, and claims the prop reward dialog's gift-card pieces, money bars and gold bricks the same
+// way. Other dialogs it leaves as a player who declines would.
 class AutoPlayer {
  public:
   void Frame(platform::Engine& engine) {
@@ -116,6 +118,12 @@ class AutoPlayer {
                wheel && !wheel->closing() && !wheel->paying() && !wheel->waitingForVideo(), now,
                [wheel] { wheel->OnBtnFree(); }, [wheel] { wheel->OnBtnClose(); }) ||
            held;
+    // The prop reward dialog: its first claim of a kind is free, later ones take a video.
+    Plonq::UIAdDaoju* prop = hub->uiDaoju.get();
+    held = Watch(
+               propSeen_, Up(prop), prop && !prop->claiming(), now, [prop] { prop->AdBtnsOnClick(); },
+               [prop] { prop->CloseBtnOnClick(); }) ||
+           held;
     return held;
   }
 
@@ -123,7 +131,7 @@ class AutoPlayer {
   static constexpr double kReadSeconds = 1.5;
   static constexpr double kRetrySeconds = 3.0;
   static constexpr int kTries = 3;
-  Seen coinSeen_, moneySeen_, wheelSeen_;
+  Seen coinSeen_, moneySeen_, wheelSeen_, propSeen_;
   double nextTap_ = 1.0;
   double lastDrop_ = 0.0;
   int32_t lastBalls_ = 0;
