@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "ad_offers/AdSceneParts.h"
 #include "ad_offers/BtnAdSliderManager.h"
 #include "ad_offers/FlyBoxReward.h"
 #include "ad_offers/FlyGiftBox.h"
@@ -35,50 +36,8 @@ using platform::Transform;
 using platform::Vec2;
 using namespace SceneValues;
 
-RectTransform* Rect(Scene& scene, const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos,
-                    Vec2 size) {
-  GameObject* go = scene.CreateObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetLayout(anchor, anchor, {0.5f, 0.5f}, pos, size);
-  return rt;
-}
-platform::Image* Img(RectTransform* rt, const std::string& look, bool raycast = false) {
-  auto* img = rt->gameObject().AddComponent<platform::Image>();
-  img->setSprite(look);
-  img->raycastTarget = raycast;
-  return img;
-}
-platform::Image* Fill(Scene& scene, const std::string& name, Transform* parent, Vec2 size,
-                      const std::string& look) {
-  platform::Image* img = Img(Rect(scene, name, parent, {0.5f, 0.5f}, {0, 0}, size), look);
-  img->type = platform::Image::Type::Filled;
-  return img;
-}
-platform::Text* Txt(Scene& scene, const std::string& name, Transform* parent, Vec2 pos, Vec2 size,
-                    float fontSize, const char* color = "#FFFFFF") {
-  RectTransform* rt = Rect(scene, name, parent, {0.5f, 0.5f}, pos, size);
-  auto* t = rt->gameObject().AddComponent<platform::Text>();
-  t->setFontSize(fontSize);
-  t->setColor(platform::Color::FromHex(color));
-  t->alignment = platform::TextAnchor::MiddleCenter;
-  t->bold = true;
-  t->wrap = true;
-  t->raycastTarget = false;
-  return t;
-}
-platform::Button* Btn(Scene& scene, const std::string& name, Transform* parent, Vec2 pos, Vec2 size,
-                      const std::string& look, const std::string& label = "") {
-  RectTransform* rt = Rect(scene, name, parent, {0.5f, 0.5f}, pos, size);
-  Img(rt, look, true);
-  if (!label.empty()) Txt(scene, "label", &rt->transform(), {0, 0}, size, 44)->setText(label);
-  return rt->gameObject().AddComponent<platform::Button>();
-}
-GameObject* Spinner(Scene& scene, const std::string& name, Transform* parent, Vec2 pos) {
-  RectTransform* rt = Rect(scene, name, parent, {0.5f, 0.5f}, pos, {80, 80});
-  Img(rt, "ad_spinner");
-  rt->gameObject().SetActive(false);
-  return &rt->gameObject();
-}
+using namespace AdSceneParts;
+
 // A full-screen dialog root under the hub: its fading group, a dim mask and the panel.
 Transform* DialogRoot(Scene& scene, Transform* hub, const std::string& name, Vec2 size, GameObject** root) {
   GameObject* go = scene.CreateObject(name, hub);

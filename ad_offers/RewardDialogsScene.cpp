@@ -6,6 +6,7 @@
 #include "ad_offers/AdCoinUI.h"
 #include "ad_offers/AdJiliAwardUI.h"
 #include "ad_offers/AdMoneyUI.h"
+#include "ad_offers/AdSceneParts.h"
 #include "common/SceneValues.h"
 #include "common/Summary.h"
 #include "helpers/zell/Node.h"
@@ -33,37 +34,8 @@ using platform::Transform;
 using platform::Vec2;
 using namespace SceneValues;
 
-RectTransform* Rect(Scene& scene, const std::string& name, Transform* parent, Vec2 pos, Vec2 size) {
-  GameObject* go = scene.CreateObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-  return rt;
-}
-platform::Image* Img(RectTransform* rt, const std::string& look, bool raycast = false) {
-  auto* img = rt->gameObject().AddComponent<platform::Image>();
-  img->setSprite(look);
-  img->raycastTarget = raycast;
-  return img;
-}
-platform::Text* Txt(Scene& scene, const std::string& name, Transform* parent, Vec2 pos, Vec2 size,
-                    float fontSize, const platform::Color& color = platform::Color::white()) {
-  RectTransform* rt = Rect(scene, name, parent, pos, size);
-  auto* t = rt->gameObject().AddComponent<platform::Text>();
-  t->setFontSize(fontSize);
-  t->setColor(color);
-  t->alignment = platform::TextAnchor::MiddleCenter;
-  t->bold = true;
-  t->wrap = true;
-  t->raycastTarget = false;
-  return t;
-}
-platform::Button* Btn(Scene& scene, const std::string& name, Transform* parent, Vec2 pos, Vec2 size,
-                      const std::string& look, const std::string& label) {
-  RectTransform* rt = Rect(scene, name, parent, pos, size);
-  Img(rt, look, true);
-  if (!label.empty()) Txt(scene, "label", &rt->transform(), {0, 0}, size, 44)->setText(label);
-  return rt->gameObject().AddComponent<platform::Button>();
-}
+using namespace AdSceneParts;
+
 // A text-only link: an invisible hit area under its label.
 platform::Button* Link(Scene& scene, const std::string& name, Transform* parent, Vec2 pos,
                        const std::string& label) {
