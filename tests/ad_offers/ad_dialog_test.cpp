@@ -10,6 +10,7 @@
 #include "player_state/PlayerDataManager.h"
 #include "shell/M_AdController.h"
 #include "shell/SdkKeys.h"
+#include "tests/ad_offers/AdStandIn.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace Plonq {
@@ -179,27 +180,13 @@ namespace {
 class AdSpinnerTest : public AdDialogTest {
  protected:
   void SetUp() override {
-    SdkKeys k;
-    k.adSdkKey = "test-ad-sdk-key";
-    k.rvAdUnitId = "rv-unit";
-    k.ivAdUnitId = "iv-unit";
-    k.bannerAdUnitId = "banner-unit";
-    SdkKeys::Override(k);
-    platform::AdNetwork::Settings s;
-    s.initDelaySeconds = 0;
-    s.loadDelaySeconds = 1.2;
-    s.showSeconds = 2.0;
-    s.fillRate = 1.0;
-    network = platform::Context::Set(std::make_unique<platform::AdNetwork>(s));
-    network->Attach(engine);
+    ads.Install(engine, 1.2);
     AdDialogTest::SetUp();
-    ctrl = M_AdController::Instance();
+    ctrl = ads.Start();
     ASSERT_TRUE(ctrl);
-    ctrl->Init(nullptr);
   }
-  ~AdSpinnerTest() override { SdkKeys::Reload(); }
 
-  platform::AdNetwork* network = nullptr;
+  test::AdStandIn ads;
   M_AdController* ctrl = nullptr;
 };
 

@@ -29,6 +29,7 @@
 #include "shell/SdkKeys.h"
 #include "shell/TipLayer.h"
 #include "shell/TipMgr.h"
+#include "tests/ad_offers/AdStandIn.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/Harness.h"
 
@@ -360,31 +361,17 @@ namespace {
 class CoinMoneyAdsTest : public CoinMoneyTest {
  protected:
   void SetUp() override {
-    SdkKeys k;
-    k.adSdkKey = "test-ad-sdk-key";
-    k.rvAdUnitId = "rv-unit";
-    k.ivAdUnitId = "iv-unit";
-    k.bannerAdUnitId = "banner-unit";
-    SdkKeys::Override(k);
-    platform::AdNetwork::Settings s;
-    s.initDelaySeconds = 0;
-    s.loadDelaySeconds = 0.2;
-    s.showSeconds = 2.0;
-    s.fillRate = 1.0;
-    network = platform::Context::Set(std::make_unique<platform::AdNetwork>(s));
-    network->Attach(engine);
+    ads.Install(engine, 0.2);
     CoinMoneyTest::SetUp();
-    ctrl = M_AdController::Instance();
+    ctrl = ads.Start();
     ASSERT_TRUE(ctrl);
-    ctrl->Init(nullptr);
     ctrl->loadInterstitial();
     ctrl->loadRewardedAd();
     RunFor(0.5);
     ASSERT_TRUE(ctrl->IsInterstitialVideoReady());
   }
-  ~CoinMoneyAdsTest() override { SdkKeys::Reload(); }
 
-  platform::AdNetwork* network = nullptr;
+  test::AdStandIn ads;
   M_AdController* ctrl = nullptr;
 };
 

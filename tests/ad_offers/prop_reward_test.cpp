@@ -23,6 +23,7 @@
 #include "player_state/records/GameData.h"
 #include "shell/M_AdController.h"
 #include "shell/SdkKeys.h"
+#include "tests/ad_offers/AdStandIn.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace Plonq {
@@ -205,32 +206,13 @@ TEST_F(PropRewardTest, AReopeningWithinTwoSecondsTimesTheClosesFromItsOwnOpening
 class PropRewardVideoTest : public PropRewardTest {
  protected:
   void SetUp() override {
-    SdkKeys k;
-    k.adSdkKey = "test-ad-sdk-key";
-    k.rvAdUnitId = "rv-unit";
-    k.ivAdUnitId = "iv-unit";
-    k.bannerAdUnitId = "banner-unit";
-    SdkKeys::Override(k);
-    platform::AdNetwork::Settings s;
-    s.initDelaySeconds = 0;
-    s.loadDelaySeconds = 0.1;
-    s.showSeconds = 2.0;
-    s.fillRate = 1.0;
-    network = platform::Context::Set(std::make_unique<platform::AdNetwork>(s));
-    network->Attach(engine);
+    ads.Install(engine, 0.1);
     PropRewardTest::SetUp();
-    ctrl = M_AdController::Instance();
+    ctrl = ads.Start();
     ASSERT_TRUE(ctrl);
-    ctrl->Init(nullptr);
-  }
-  ~PropRewardVideoTest() override {
-    // A test may end with its video still on screen: the stand-in must go while the engine and
-    // the draw list it is on are still alive, not among the process's exit handlers.
-    platform::Context::Remove<platform::AdNetwork>();
-    SdkKeys::Reload();
   }
 
-  platform::AdNetwork* network = nullptr;
+  test::AdStandIn ads;
   M_AdController* ctrl = nullptr;
 };
 
