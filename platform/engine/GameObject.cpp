@@ -69,6 +69,7 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
   raw->OnAttached();
   if (auto* b = dynamic_cast<Behaviour*>(raw)) {
     scene_->behaviours_.push_back(b);
+    scene_->AddCaller(b);
     if (!scene_->building() && awake_ && activeInHierarchy())
       scene_->WakeBehaviour(b);
     else

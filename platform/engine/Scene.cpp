@@ -141,32 +141,36 @@ static bool Runnable(const Behaviour* b, unsigned kind) {
          !b->gameObject().destroyRequested();
 }
 
-void Scene::RunFixedUpdate() {
-  size_t n = behaviours_.size();
-  for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!Runnable(b, Behaviour::kFixedCall)) continue;
-    SafeCall(b, "FixedUpdate", [b] { b->FixedUpdate(); });
-  }
+namespace {
+constexpr unsigned kCallBits[3] = {Behaviour::kFixedCall, Behaviour::kUpdateCall, Behaviour::kLateCall};
 }
 
-void Scene::RunUpdate() {
-  size_t n = behaviours_.size();
-  for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!Runnable(b, Behaviour::kUpdateCall)) continue;
-    SafeCall(b, "Update", [b] { b->Update(); });
-  }
+void Scene::AddCaller(Behaviour* b) {
+  if (!b->wantsFrameCalls()) return;
+  for (auto& list : callers_) list.push_back(b);
 }
 
-void Scene::RunLateUpdate() {
-  size_t n = behaviours_.size();
-  for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!Runnable(b, Behaviour::kLateCall)) continue;
-    SafeCall(b, "LateUpdate", [b] { b->LateUpdate(); });
+void Scene::RunCalls(int kind, const char* what, void (Behaviour::*call)()) {
+  const unsigned bit = kCallBits[kind];
+  std::vector<Behaviour*>& list = callers_[kind];
+  bool stale = false;
+  // Behaviours added during the pass wait for the next one.
+  const size_t n = list.size();
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    Behaviour* b = list[i];
+    if (!b->wantsCall(bit)) {
+      stale = true;
+      continue;
+    }
+    if (!Runnable(b, bit)) continue;
+    SafeCall(b, what, [b, call] { (b->*call)(); });
   }
+  if (stale) std::erase_if(list, [bit](Behaviour* b) { return !b->wantsCall(bit); });
 }
+
+void Scene::RunFixedUpdate() { RunCalls(0, "FixedUpdate", &Behaviour::FixedUpdate); }
+void Scene::RunUpdate() { RunCalls(1, "Update", &Behaviour::Update); }
+void Scene::RunLateUpdate() { RunCalls(2, "LateUpdate", &Behaviour::LateUpdate); }
 
 void Scene::ForEachBehaviour(const std::function<void(Behaviour*)>& fn) {
   size_t n = behaviours_.size();
@@ -285,6 +289,7 @@ void Scene::FlushDestroys() {
   if (!behavioursDirty_) return;
   behavioursDirty_ = false;
   std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed_; });
+  for (auto& list : callers_) std::erase_if(list, [](Behaviour* b) { return b->destroyed_; });
   for (auto& go : objects_)
     if (!go->destroyed_ && std::erase_if(go->components_, [](auto& c) { return c->destroyed_; }) > 0)
       go->ForgetLookups();
@@ -308,6 +313,7 @@ void Scene::Clear() {
   objects_.clear();
   roots_.clear();
   behaviours_.clear();
+  for (auto& list : callers_) list.clear();
 }
 
 GameObject* Scene::Find(std::string_view name) const {

@@ -116,6 +116,9 @@ class Scene {
   void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
   void DestroyNow(GameObject* go);
   void ForEachBehaviour(const std::function<void(Behaviour*)>& fn);
+  // A new behaviour joins the per-frame lists it may use.
+  void AddCaller(Behaviour* b);
+  void RunCalls(int kind, const char* what, void (Behaviour::*call)());
 
   Engine* engine_;
   RoutineRunner routines_;
@@ -125,6 +128,10 @@ class Scene {
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<Ref<Object>> pendingDestroy_;  // game objects or components
   std::vector<Behaviour*> behaviours_;       // every attached behaviour, in order
+  // Per call kind (fixed, update, late), the behaviours that may still use it, in attach order:
+  // one found to have no such call leaves its list, so the many pop-ups and shapes that have none
+  // cost nothing per frame; enabling or disabling never moves anyone.
+  std::vector<Behaviour*> callers_[3];
   std::unordered_map<std::string, TemplateBuilder> templates_;
   std::vector<std::pair<int, DestroyListener>> destroyListeners_;
   int nextListenerId_ = 1;

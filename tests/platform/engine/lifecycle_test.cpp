@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -112,6 +114,63 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsGoNull) {
   EXPECT_FALSE(ref);
   EXPECT_EQ(scene.objectCount(), 0u);
   EXPECT_EQ(scene.Find("child"), nullptr);
+}
+
+// A behaviour whose per-frame calls log and then run a one-off action; `late` adds a LateUpdate.
+class Stepper : public Behaviour {
+ public:
+  Stepper(std::string n, bool late) : n_(std::move(n)), late_(late) {}
+  std::function<void()> onUpdate;
+  void Update() override {
+    g_log.push_back(n_ + ".Update");
+    if (auto fn = std::exchange(onUpdate, nullptr)) fn();
+  }
+  void LateUpdate() override {
+    if (late_) g_log.push_back(n_ + ".Late");
+  }
+
+ private:
+  std::string n_;
+  bool late_;
+};
+
+// Quiet: no per-frame call of its own, so the passes drop it after one look.
+class Quiet : public Behaviour {
+ public:
+  void Start() override { g_log.push_back("quiet.Start"); }
+};
+
+// Each pass visits its callers in attach order, and what a behaviour does to itself or to others in
+// its own Update (disable, destroy, add) shows as it did when every behaviour was walked.
+TEST_F(LifecycleTest, PerFrameCallsKeepAttachOrderAndFollowChangesMadeDuringThePass) {
+  auto* a = scene.CreateObject("a")->AddComponent<Stepper>("a", false);
+  scene.CreateObject("q")->AddComponent<Quiet>();
+  auto* b = scene.CreateObject("b")->AddComponent<Stepper>("b", true);
+  GameObject* cObj = scene.CreateObject("c");
+  auto* c = cObj->AddComponent<Stepper>("c", true);
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"quiet.Start", "a.Update", "b.Update", "c.Update", "b.Late",
+                                             "c.Late"}));
+
+  // a disables itself; b destroys c (later in the list) and adds d, which waits for the next frame.
+  a->onUpdate = [a] { a->setEnabled(false); };
+  b->onUpdate = [this, cObj] {
+    scene.Destroy(cObj);
+    scene.CreateObject("d")->AddComponent<Stepper>("d", true);
+  };
+  g_log.clear();
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Update", "b.Update", "b.Late"}));
+  (void)c;
+
+  // Enabled again by another behaviour's Update, a is called from the next frame on, in its place.
+  b->onUpdate = [a] { a->setEnabled(true); };
+  g_log.clear();
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"b.Update", "d.Update", "b.Late", "d.Late"}));
+  g_log.clear();
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Update", "b.Update", "d.Update", "b.Late", "d.Late"}));
 }
 
 class Thrower : public Behaviour {
