@@ -28,6 +28,7 @@
 #include "shell/UIManager.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/board/MainScreenRects.h"
+#include "tests/support/TrackedEvents.h"
 
 namespace Plonq::test {
 namespace {
@@ -51,14 +52,7 @@ class AnalyticsBoardTest : public BoardTest {
   }
   // The properties of every tracked event of this name, in order.
   std::vector<json> Events(const std::string& name) const {
-    std::vector<json> out;
-    std::ifstream in(analytics->path());
-    const std::string full = M_SDK::PrefixedEventName(name);
-    for (std::string line; std::getline(in, line);) {
-      json j = json::parse(line, nullptr, false);
-      if (j.is_object() && j.value("event", "") == full) out.push_back(j.value("properties", json::object()));
-    }
-    return out;
+    return plonq::test::TrackedEvents(analytics, name);
   }
 
   platform::Analytics* analytics = nullptr;

@@ -20,6 +20,7 @@
 #include "shell/LocMoney.h"
 #include "shell/M_SDK.h"
 #include "tests/board/BoardTestSupport.h"
+#include "tests/support/TrackedEvents.h"
 
 namespace Plonq::test {
 
@@ -104,15 +105,7 @@ class HolesTest : public BoardTest {
 
   // The properties of every tracked event of this name, in order.
   std::vector<nlohmann::json> Events(const std::string& name) const {
-    std::vector<nlohmann::json> out;
-    std::ifstream in(analytics->path());
-    const std::string full = M_SDK::PrefixedEventName(name);
-    for (std::string line; std::getline(in, line);) {
-      nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-      if (j.is_object() && j.value("event", "") == full)
-        out.push_back(j.value("properties", nlohmann::json::object()));
-    }
-    return out;
+    return plonq::test::TrackedEvents(analytics, name);
   }
 
   // Lines the holes and their pools logged.

@@ -9,7 +9,14 @@
 #include <thread>
 
 #include "platform/crypto/Crypto.h"
+#include "platform/engine/Application.h"
 #include "platform/net/HttpClient.h"
+#include "reward_card/sdk/CommonUtil.h"
+#include "reward_card/sdk/DataManager.h"
+#include "reward_card/sdk/LogSdk.h"
+#include "reward_card/sdk/MUIEventManager.h"
+#include "reward_card/sdk/RewardGiftSDK.h"
+#include "reward_card/sdk/RewardSdkSettings.h"
 #include "tests/support/TempDir.h"
 #include "tools/reward_server/RewardServer.h"
 
@@ -94,6 +101,21 @@ inline platform::HttpRequest Request(platform::HttpMethod method, std::string ur
   r.headers = std::move(headers);
   r.body = std::move(body);
   return r;
+}
+
+// The reward SDK keeps its state in statics: a test that runs the whole game against the server puts
+// them back before and after, so the next test starts from a fresh install.
+inline void ResetRewardSdk() {
+  using Quenbrook::Sdk::Gift::RewardGiftSDK;
+  Quenbrook::Sdk::Gift::DataManager::InitComplete = false;
+  RewardGiftSDK::CountryID = "US";
+  RewardGiftSDK::ROOT_URL_CN.clear();
+  RewardGiftSDK::ROOT_URL_FO.clear();
+  Quenbrook::Sdk::Event::MUIEventManager::Destroy();
+  Quenbrook::Sdk::Base::LogSdk::showLog = false;
+  Quenbrook::Common::CommonUtil::SetIV({});
+  Quenbrook::Sdk::Gift::RewardSdkSettings::Reset();
+  platform::Application::setInternetReachable(true);
 }
 
 }  // namespace plonq::reward_server::test

@@ -37,7 +37,7 @@ using Quenbrook::Sdk::Gift::RewardSdkSettings;
 class EndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetSdk();
+    ResetRewardSdk();
     data_ = std::make_unique<plonq::test::TempDir>("reward-e2e");
     ASSERT_TRUE(cert_.ok());
     ServerArgs args;
@@ -52,19 +52,7 @@ class EndToEndTest : public ::testing::Test {
     session_.reset();
     if (server_) server_->Stop();
     data_.reset();
-    ResetSdk();
-  }
-
-  static void ResetSdk() {
-    DataManager::InitComplete = false;
-    RewardGiftSDK::CountryID = "US";
-    RewardGiftSDK::ROOT_URL_CN.clear();
-    RewardGiftSDK::ROOT_URL_FO.clear();
-    Quenbrook::Sdk::Event::MUIEventManager::Destroy();
-    Quenbrook::Sdk::Base::LogSdk::showLog = false;
-    Quenbrook::Common::CommonUtil::SetIV({});
-    RewardSdkSettings::Reset();
-    platform::Application::setInternetReachable(true);
+    ResetRewardSdk();
   }
 
   // Starts the game on a fresh data folder pointed at `root`.

@@ -46,7 +46,7 @@ using Quenbrook::Sdk::Gift::RewardGiftSDK;
 class SdkPagesScreenshotTest : public WindowSessionTest, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
-    Reset();
+    ResetRewardSdk();
     ASSERT_TRUE(cert_.ok());
     ServerArgs args;
     args.certFile = cert_.cert();
@@ -79,18 +79,7 @@ class SdkPagesScreenshotTest : public WindowSessionTest, public ::testing::WithP
   void TearDown() override {
     WindowSessionTest::TearDown();
     if (server_) server_->Stop();
-    Reset();
-  }
-  static void Reset() {
-    DataManager::InitComplete = false;
-    RewardGiftSDK::CountryID = "US";
-    RewardGiftSDK::ROOT_URL_CN.clear();
-    RewardGiftSDK::ROOT_URL_FO.clear();
-    Quenbrook::Sdk::Event::MUIEventManager::Destroy();
-    Quenbrook::Sdk::Base::LogSdk::showLog = false;
-    Quenbrook::Common::CommonUtil::SetIV({});
-    Quenbrook::Sdk::Gift::RewardSdkSettings::Reset();
-    platform::Application::setInternetReachable(true);
+    ResetRewardSdk();
   }
 
   bool RunUntil(const std::function<bool()>& done, double realSeconds) {
