@@ -18,6 +18,7 @@
 #include "board/ObstacleController.h"
 #include "board/ObstacleManager.h"
 #include "board/SlotMachineScene.h"
+#include "common/SceneBuild.h"
 #include "common/SceneValues.h"
 #include "common/Summary.h"
 #include "framework/res/BuiltinAssets.h"
@@ -283,13 +284,7 @@ void RegisterBallTemplates(Scene& scene, const json& cfg) {
   });
 }
 
-RectTransform* Rect(Scene& scene, const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos,
-                    Vec2 size) {
-  GameObject* go = scene.CreateObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetLayout(anchor, anchor, {0.5f, 0.5f}, pos, size);
-  return rt;
-}
+using SceneBuild::Rect;
 
 platform::Text* AddText(RectTransform* rt, const json& j) {
   auto* text = rt->gameObject().AddComponent<platform::Text>();

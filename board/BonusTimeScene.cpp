@@ -7,6 +7,7 @@
 #include "board/CollectBallUI.h"
 #include "board/MainGameUI.h"
 #include "board/SlotsType.h"
+#include "common/SceneBuild.h"
 #include "common/SceneValues.h"
 #include "common/Summary.h"
 #include "platform/engine/GameObject.h"
@@ -33,13 +34,7 @@ using namespace SceneValues;
 
 constexpr const char* kConfigPath = "scene/bonus_time";
 
-RectTransform* Rect(Scene& scene, const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos,
-                    Vec2 size) {
-  GameObject* go = scene.CreateObject(name, parent);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetLayout(anchor, anchor, {0.5f, 0.5f}, pos, size);
-  return rt;
-}
+using SceneBuild::Rect;
 
 platform::Image* AddImage(Scene& scene, const std::string& name, Transform* parent, const json& j,
                           Vec2 anchor, Vec2 pos, Vec2 size, const char* look) {

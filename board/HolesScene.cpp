@@ -7,6 +7,7 @@
 #include "board/HitValueTip.h"
 #include "board/PoolManager.h"
 #include "board/SlotsController.h"
+#include "common/SceneBuild.h"
 #include "common/SceneValues.h"
 #include "common/Summary.h"
 #include "platform/engine/GameObject.h"
@@ -32,15 +33,10 @@ using namespace SceneValues;
 
 constexpr const char* kConfigPath = "scene/holes";
 
+// The holes keep their sprites' objects (icons, tips, glows are switched on and off).
 GameObject* Sprite(Scene& scene, const std::string& name, Transform* parent, const std::string& look,
                    Vec2 size, Vec2 local, int order) {
-  GameObject* go = scene.CreateObject(name, parent);
-  go->transform().setLocalPosition({local.x, local.y, 0});
-  auto* sr = go->AddComponent<platform::SpriteRenderer>();
-  sr->setSprite(look);
-  sr->setSize(size);
-  sr->setSortingOrder(order);
-  return go;
+  return &SceneBuild::Sprite(scene, name, parent, look, size, local, order)->gameObject();
 }
 
 // A world sprite template, registered unless someone registered that name first.

@@ -13,6 +13,7 @@
 #include "board/SlotMachineItem.h"
 #include "board/SlotMachineManager.h"
 #include "board/StartMachineSlotsController.h"
+#include "common/SceneBuild.h"
 #include "common/SceneValues.h"
 #include "common/Summary.h"
 #include "platform/engine/GameObject.h"
@@ -43,16 +44,7 @@ using namespace SceneValues;
 
 constexpr const char* kConfigPath = "scene/slot_machine";
 
-SpriteRenderer* Sprite(Scene& scene, const std::string& name, Transform* parent, const std::string& look,
-                       Vec2 size, Vec2 local, int order) {
-  GameObject* go = scene.CreateObject(name, parent);
-  go->transform().setLocalPosition({local.x, local.y, 0});
-  auto* sr = go->AddComponent<SpriteRenderer>();
-  sr->setSprite(look);
-  sr->setSize(size);
-  sr->setSortingOrder(order);
-  return sr;
-}
+using SceneBuild::Sprite;
 
 // A sprite from a block of {look, size, position} with the builder's fallbacks.
 SpriteRenderer* SpriteOf(Scene& scene, const std::string& name, Transform* parent, const json& j,
