@@ -8,6 +8,7 @@
 #include "app/GameSession.h"
 #include "board/ObstacleManager.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RefusingLoopback.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using plonq::test::LogCapture;
+using plonq::test::RefusingLoopback;
 using plonq::test::TempDir;
 
 json ReadJson(const fs::path& p) { return json::parse(std::ifstream(p)); }
@@ -39,7 +41,9 @@ TEST(DesignerValues, HugeValuesAreLoggedAndReplacedAndTheGameStarts) {
 
   LogCapture log(LogCapture::Level::Warning);
   {
+    RefusingLoopback refusing;  // never the shipped host: tests stay on loopback
     plonq::SessionOptions options;
+    options.rewardServer = refusing.Root();
     options.assetsDir = assets.path().string();
     options.dataDir = data.path().string();
     options.seed = 1;
@@ -72,7 +76,9 @@ TEST(DesignerValues, AMissingApplicationIdentifierIsAClearStartUpError) {
   json app = ReadJson(assets / "settings/app.json");
   app.erase("identifier");
   WriteJson(assets / "settings/app.json", app);
+  RefusingLoopback refusing;
   plonq::SessionOptions options;
+  options.rewardServer = refusing.Root();
   options.assetsDir = assets.path().string();
   options.dataDir = data.path().string();
   plonq::GameSession session(options);

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "platform/prefs/PrefsStore.h"
+#include "tests/support/RefusingLoopback.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using plonq::test::RefusingLoopback;
 using plonq::test::TempDir;
 
 std::string ReadAll(const fs::path& path) {
@@ -77,7 +79,9 @@ class Game {
 };
 
 std::vector<std::string> Headless(const fs::path& data, std::vector<std::string> more = {}) {
-  std::vector<std::string> args{"--headless", "--seed", "1", "--data-dir", data.string()};
+  static const RefusingLoopback refusing;  // never the shipped host: tests stay on loopback
+  std::vector<std::string> args{"--headless",      "--seed",       "1", "--data-dir", data.string(),
+                                "--reward-server", refusing.Root()};
   args.insert(args.end(), more.begin(), more.end());
   return args;
 }

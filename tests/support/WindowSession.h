@@ -17,6 +17,7 @@
 #include "platform/render/Renderer.h"
 #include "shell/M_SDK.h"
 #include "tests/platform/render/render_test_util.h"
+#include "tests/support/RefusingLoopback.h"
 #include "tests/support/TempDir.h"
 
 namespace plonq::test {
@@ -60,6 +61,7 @@ class WindowSessionTest : public ::testing::Test {
     so.scale = options.scale;
     so.seed = seed;
     so.dataDir = dir.path().string();
+    so.rewardServer = refusing_.Root();  // tests stay on loopback unless they bring a server
     if (options.session) options.session(so);
     session = std::make_unique<plonq::GameSession>(so);
     std::string error;
@@ -95,6 +97,7 @@ class WindowSessionTest : public ::testing::Test {
   std::unique_ptr<plonq::GameSession> session;
 
  private:
+  RefusingLoopback refusing_;
   std::string prefix_;
 };
 
