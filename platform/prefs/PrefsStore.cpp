@@ -141,7 +141,9 @@ struct PrefsStore::Impl {
     inMemory = memoryOnly;
     values.clear();
     dirty = false;
-    int rc = sqlite3_open_v2(location.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+    // No mutex on the connection: a store is used from one thread, and a commit took a dozen locks.
+    int rc = sqlite3_open_v2(location.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              memoryOnly ? nullptr : FrameWriteVfsName());
     if (rc != SQLITE_OK) return Fail("cannot open", rc);
     sqlite3_extended_result_codes(db, 1);
