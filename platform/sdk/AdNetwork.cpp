@@ -68,10 +68,8 @@ void AdNetwork::UpdateDrawing() {
   const bool want = showing_.has_value() || isBannerShowing();
   if (want == drawing_) return;
   drawing_ = want;
-  if (want)
-    DrawRegistry::Add(this);
-  else
-    DrawRegistry::Remove(this);
+  if (want) DrawRegistry::Add(this);
+  else DrawRegistry::Remove(this);
 }
 
 void AdNetwork::SetSdkKey(const std::string& key) {
