@@ -1,4 +1,5 @@
-// Preference store throughput: writes are committed (synced) to disk one by one, reads come from memory.
+// Preference store throughput: writes are committed one by one (in the write-ahead log, before the
+// setter returns; the disk is synced by Save()), reads come from memory.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

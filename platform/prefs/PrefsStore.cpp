@@ -15,6 +15,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/files/Files.h"
+#include "platform/prefs/FrameWriteVfs.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -55,8 +56,14 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
 
 enum class OpenOutcome { Ok, BadFile, Error };
 
-// Pages the write-ahead log may hold before it is folded into the file without a Save().
-constexpr int kAutoCheckpointPages = 4000;
+// Pages of a new store. Every commit writes its changed page whole to the log (and sums it), so a
+// small page makes the per-coin write cheap: 1 KiB pages more than halved it against 4 KiB, while a
+// whole store of a few hundred keys still fits in a few dozen pages. Stores made with another size
+// keep theirs.
+constexpr int kNewStorePageSize = 1024;
+// Pages the write-ahead log may hold before it is folded into the file without a Save(): about
+// 16 MiB, so that the folding and its two disk syncs come once every ~16,000 coin writes.
+constexpr int kAutoCheckpointPages = 16000;
 
 }  // namespace
 
@@ -134,7 +141,10 @@ struct PrefsStore::Impl {
     inMemory = memoryOnly;
     values.clear();
     dirty = false;
-    int rc = sqlite3_open_v2(location.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // No mutex on the connection: a store is used from one thread, and a commit took a dozen locks.
+    int rc = sqlite3_open_v2(location.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             memoryOnly ? nullptr : FrameWriteVfsName());
     if (rc != SQLITE_OK) return Fail("cannot open", rc);
     sqlite3_extended_result_codes(db, 1);
     // Another process holding the file briefly (a backup, a second instance closing) is waited for.
@@ -145,6 +155,9 @@ struct PrefsStore::Impl {
       // read to its close: no file lock per commit, and the log's index lives in memory instead of a
       // shared-memory file. Set before the first access, or the shared index is made all the same.
       rc = Exec("PRAGMA locking_mode=EXCLUSIVE");
+      if (rc != SQLITE_OK) return Fail("cannot set up", rc);
+      // Takes effect only while the file holds no database yet (the log fixes it after that).
+      rc = Exec("PRAGMA page_size=" + std::to_string(kNewStorePageSize));
       if (rc != SQLITE_OK) return Fail("cannot set up", rc);
       // Everything is checked before the first write (the switch to WAL rewrites the header), so a file
       // that turns out to be bad is moved aside exactly as it was found.
@@ -182,7 +195,8 @@ struct PrefsStore::Impl {
       rc = Exec("PRAGMA synchronous=NORMAL");
       if (rc != SQLITE_OK) return Fail("cannot set up", rc);
       // Folding the log into the file every thousand pages was a good part of a coin's write; Save()
-      // folds it anyway, so the automatic one only bounds the log's size (about 16 MiB) in a long run.
+      // folds it anyway (and so does the close), so the automatic one only bounds the log's size in a
+      // long run.
       rc = Exec("PRAGMA wal_autocheckpoint=" + std::to_string(kAutoCheckpointPages));
       if (rc != SQLITE_OK) return Fail("cannot set up", rc);
     }

@@ -51,15 +51,22 @@ nlohmann::json Analytics::Line() const {
 }
 
 void Analytics::Track(const std::string& event, const nlohmann::json& properties) {
-  const auto* p = AsObject(properties, "event properties");
-  TrackOrdered(event, p ? nlohmann::ordered_json(*p) : nlohmann::ordered_json::object());
+  WriteEvent(event, AsObject(properties, "event properties"), nullptr);
 }
 
 void Analytics::TrackOrdered(const std::string& event, const nlohmann::ordered_json& properties) {
+  WriteEvent(event, nullptr, &properties);
+}
+
+// Built straight into the line's own objects: an event is written on many a frame, and every
+// intermediate copy of its properties cost an allocation per key.
+void Analytics::WriteEvent(const std::string& event, const nlohmann::json* properties,
+                           const nlohmann::ordered_json* ordered) {
   if (event.empty()) {
     Log::Warning("analytics: Track without an event name ignored");
     return;
   }
+  // Later sources win; a key keeps the place where it first came.
   nlohmann::ordered_json merged(super_);
   if (dynamic_) {
     nlohmann::json dyn;
@@ -68,18 +75,25 @@ void Analytics::TrackOrdered(const std::string& event, const nlohmann::ordered_j
     } catch (...) {
       Log::Error("analytics: the dynamic super properties failed");
     }
-    if (const auto* d = AsObject(dyn, "dynamic super properties")) merged.update(nlohmann::ordered_json(*d));
+    if (const auto* d = AsObject(dyn, "dynamic super properties"))
+      for (auto it = d->begin(); it != d->end(); ++it) merged[it.key()] = *it;
   }
-  if (properties.is_object()) {
-    merged.update(properties);
-  } else if (!properties.is_null()) {
+  if (properties != nullptr) {
+    for (auto it = properties->begin(); it != properties->end(); ++it) merged[it.key()] = *it;
+  } else if (ordered != nullptr && ordered->is_object()) {
+    for (auto it = ordered->begin(); it != ordered->end(); ++it) merged[it.key()] = *it;
+  } else if (ordered != nullptr && !ordered->is_null()) {
     Log::Warning("analytics: event properties are not a JSON object; left out");
   }
   if (auto it = timed_.find(event); it != timed_.end()) {
     merged["$duration"] = Time::Now() - it->second;
     timed_.erase(it);
   }
-  nlohmann::ordered_json line(Line());
+  // The keys of Line() in its (sorted) order, then the event's.
+  nlohmann::ordered_json line = nlohmann::ordered_json::object();
+  if (!accountId_.empty()) line["account_id"] = accountId_;
+  line["distinct_id"] = distinctId_;
+  line["time"] = Time::Now();
   line["event"] = event;
   line["properties"] = std::move(merged);
   file_.AppendOrdered(line);

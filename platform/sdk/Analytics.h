@@ -52,6 +52,9 @@ class Analytics {
   const std::string& path() const { return file_.path(); }
 
  private:
+  // `properties` (an object) or `ordered` (anything; only an object is used) are the event's own.
+  void WriteEvent(const std::string& event, const nlohmann::json* properties,
+                  const nlohmann::ordered_json* ordered);
   bool WriteUser(const char* type, const nlohmann::json& properties);
   nlohmann::json Line() const;
 

@@ -58,8 +58,8 @@ bool JsonlFile::AppendOrdered(const nlohmann::ordered_json& line) {
   return AppendText(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
-bool JsonlFile::AppendText(const std::string& line) {
-  const std::string text = line + '\n';
+bool JsonlFile::AppendText(std::string text) {
+  text += '\n';
   bool ok = !path_.empty() && EnsureOpen();
   if (ok && size_ > 0 && size_ + static_cast<std::int64_t>(text.size()) > maxBytes_) ok = Rotate();
   for (std::size_t done = 0; ok && done < text.size();) {

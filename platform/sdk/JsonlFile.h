@@ -35,7 +35,8 @@ class JsonlFile {
   void Close();
   bool Rotate();
 
-  bool AppendText(const std::string& text);
+  // `text` is one line without its line break.
+  bool AppendText(std::string text);
   std::string path_;
   std::int64_t maxBytes_;
   int fd_ = -1;

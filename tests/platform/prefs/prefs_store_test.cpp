@@ -398,6 +398,45 @@ TEST_F(PrefsStoreTest, EmptyFileIsAnEmptyStore) {
   EXPECT_TRUE(Bad().empty());
 }
 
+// New stores get small pages; a file made with other pages (an older build, or by hand in either
+// journal mode) keeps them and goes on working, large values included.
+TEST_F(PrefsStoreTest, AFileWithOtherPagesKeepsThemAndWorks) {
+  {
+    std::unique_ptr<PrefsStore> fresh = Open();
+    ASSERT_TRUE(fresh);
+    fresh->SetInt("k", 1);
+  }
+  EXPECT_EQ(RawDb(path_).Text("PRAGMA page_size"), "1024");
+  const std::string big(20000, 'b');
+  for (const char* mode : {"WAL", "DELETE"}) {
+    SCOPED_TRACE(mode);
+    const fs::path path = root_ / (std::string("old-") + mode + ".db");
+    {
+      RawDb raw(path);
+      ASSERT_EQ(
+          raw.Exec(std::string("PRAGMA page_size=4096; PRAGMA journal_mode=") + mode +
+                   "; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) "
+                   "WITHOUT ROWID; INSERT INTO prefs VALUES('coins', 'int', 77), ('name', 'string', 'x')"),
+          SQLITE_OK);
+    }
+    {
+      std::unique_ptr<PrefsStore> store = PrefsStore::Open(path);
+      ASSERT_TRUE(store);
+      EXPECT_EQ(store->GetInt("coins"), 77);
+      for (int i = 0; i < 50; ++i) ASSERT_TRUE(store->SetInt("coins", 100 + i));
+      ASSERT_TRUE(store->SetString("name", big));
+    }
+    std::unique_ptr<PrefsStore> reopened = PrefsStore::Open(path);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->GetInt("coins"), 149);
+    EXPECT_EQ(reopened->GetString("name"), big);
+    reopened.reset();
+    EXPECT_EQ(RawDb(path).Text("PRAGMA page_size"), "4096");
+    EXPECT_EQ(RawDb(path).Text("PRAGMA integrity_check"), "ok");
+    EXPECT_TRUE(plonq::test::DamagedCopies(path).empty());
+  }
+}
+
 TEST_F(PrefsStoreTest, RowsOfUnknownFormAreSkipped) {
   { Open()->SetInt("good", 5); }
   {

@@ -53,6 +53,36 @@ TEST_F(AnalyticsTest, TrackWritesOneLineWithEveryPropertyMerged) {
   EXPECT_EQ(lines[1]["properties"]["level"], 1);
 }
 
+// The lines byte for byte: the order of keys (static super properties, then the dynamic ones, then the
+// event's own in their order, then the duration; a key that comes again keeps its first place and
+// takes the last value) is what readers of the file see.
+TEST_F(AnalyticsTest, LinesKeepTheirExactTextAndKeyOrder) {
+  analytics.Identify("id \"q\"");
+  analytics.SetSuperProperties({{"zeta", 1}, {"alpha", "s"}, {"mid", nullptr}});
+  analytics.SetDynamicSuperProperties([] { return json{{"mid", 2.5}, {"beta", json::array({1, "x"})}}; });
+  analytics.Track("plain");
+  analytics.Login("acc");
+  analytics.TimeEvent("ordered");
+  for (int i = 0; i < 30; ++i) engine.Step(1.0 / 60);
+  analytics.TrackOrdered("ordered",
+                         nlohmann::ordered_json{{"zz", true}, {"alpha", "event"}, {"$duration", 9}});
+  analytics.Track("sorted", json{{"zz", std::string("bad \xff")}, {"beta", {{"in", 1}}}, {"aa", -0.0}});
+  analytics.SetDynamicSuperProperties(nullptr);
+  analytics.Track("not an object", json::array({1}));
+  const std::vector<std::string> lines = folders.DataLines("analytics.jsonl");
+  const std::vector<std::string> expected = {
+      R"({"distinct_id":"id \"q\"","time":1798761600.0,"event":"plain","properties":{"alpha":"s","mid":2.5,)"
+      R"("zeta":1,"beta":[1,"x"]}})",
+      R"({"account_id":"acc","distinct_id":"id \"q\"","time":1798761600.5,"event":"ordered","properties":)"
+      R"({"alpha":"event","mid":2.5,"zeta":1,"beta":[1,"x"],"zz":true,"$duration":0.5}})",
+      R"({"account_id":"acc","distinct_id":"id \"q\"","time":1798761600.5,"event":"sorted","properties":)"
+      R"({"alpha":"s","mid":2.5,"zeta":1,"beta":{"in":1},"aa":-0.0,"zz":"bad �"}})",
+      R"({"account_id":"acc","distinct_id":"id \"q\"","time":1798761600.5,"event":"not an object",)"
+      R"("properties":{"alpha":"s","mid":null,"zeta":1}})",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
 TEST_F(AnalyticsTest, IdentifyAndLoginNameTheLines) {
   analytics.Identify("player-42");
   analytics.Login("account-7");
