@@ -17,51 +17,62 @@ namespace Plonq {
 PoolManager::PoolManager() = default;
 PoolManager::~PoolManager() = default;
 
+const char* PoolManager::NameOf(Kind kind) {
+  static constexpr const char* kNames[kKinds] = {kPoolHitValue, kPoolEffBall,     kPoolEffCoin,
+                                                 kPoolEffMoney, kPoolEffGoldWood, kPoolEffBigMoney,
+                                                 kPoolAniHit,   kPoolAniCreate};
+  return kind < kKinds ? kNames[kind] : "?";
+}
+
 void PoolManager::Awake() {
   ins = this;
   pools_ = std::make_unique<platform::Pools>(gameObject().scene());
-  const std::pair<const char*, const std::string*> pools[] = {
-      {kPoolHitValue, &hitValueTipPref},    {kPoolEffBall, &effBallPref},
-      {kPoolEffCoin, &effCoinPref},         {kPoolEffMoney, &effMoneyPref},
-      {kPoolEffGoldWood, &effGoldWoodPref}, {kPoolEffBigMoney, &effBigMoneyPref},
-      {kPoolAniHit, &aniHitPref},           {kPoolAniCreate, &aniCreatePref},
-  };
-  for (const auto& [name, pref] : pools)
-    if (!pref->empty()) pools_->Create(name, *pref);
+  const std::string* prefs[kKinds] = {&hitValueTipPref, &effBallPref,     &effCoinPref, &effMoneyPref,
+                                      &effGoldWoodPref, &effBigMoneyPref, &aniHitPref,  &aniCreatePref};
+  for (int k = 0; k < kKinds; ++k) {
+    const auto kind = static_cast<Kind>(k);
+    if (!prefs[k]->empty() && pools_->Create(NameOf(kind), *prefs[k])) ids_[k] = pools_->Find(NameOf(kind));
+  }
 }
 
 void PoolManager::OnDestroy() {
   if (ins == this) ins = nullptr;
 }
 
-platform::GameObject* PoolManager::Create(const char* pool, platform::Transform* parent) {
-  if (!pools_ || !pools_->Has(pool)) {
-    platform::Log::Error(std::string("PoolManager: no pool ") + pool);
+platform::GameObject* PoolManager::Create(Kind kind, platform::Transform* parent) {
+  if (!pools_ || kind >= kKinds || !ids_[kind]) {
+    platform::Log::Error(std::string("PoolManager: no pool ") + NameOf(kind));
     return nullptr;
   }
-  return pools_->Spawn(pool, parent, parent ? parent->position() : platform::Vec3{});
+  // At the parent's position: its own origin, unless the parent is going and the copy is put at the
+  // scene root instead.
+  if (parent && parent->gameObject().destroyRequested())
+    return pools_->Spawn(ids_[kind], parent, parent->position());
+  return pools_->SpawnLocal(ids_[kind], parent, platform::Vec3{});
 }
 
-void PoolManager::Destroy(const char* pool, platform::GameObject* go) {
-  if (!go || !pools_) return;
+void PoolManager::Destroy(Kind kind, platform::GameObject* go) {
+  if (!go || !pools_ || kind >= kKinds) return;
   // A copy of another pool would be parked in the wrong place and handed out as the wrong effect.
-  const std::string owner = pools_->PoolOf(go);
-  if (owner != pool) {
-    platform::Log::Error(std::string("PoolManager: an object of '") + owner + "' handed back to " + pool);
-    return;
-  }
-  pools_->Despawn(go);
+  if (ids_[kind] && pools_->Despawn(go, ids_[kind])) return;
+  platform::Log::Error(std::string("PoolManager: an object of '") + pools_->PoolOf(go) + "' handed back to " +
+                       NameOf(kind));
 }
 
-void PoolManager::DestroyLater(const char* pool, platform::GameObject* go, float dt) {
+void PoolManager::DestroyLater(Kind kind, platform::GameObject* go, float dt) {
   if (!go) return;
   if (dt <= 0) {
-    Destroy(pool, go);
+    Destroy(kind, go);
     return;
   }
   const double duration = std::isfinite(dt) ? dt : 0.0;
-  returns_.push_back(
-      {platform::Ref<platform::GameObject>(go), pool, 0.0, duration, platform::Time::frameCount()});
+  const int64_t frame = platform::Time::frameCount();
+  if (!batches_.empty() && batches_.back().frame == frame && batches_.back().duration == duration &&
+      batches_.back().first + batches_.back().count == returns_.size())
+    ++batches_.back().count;
+  else
+    batches_.push_back({0.0, duration, frame, returns_.size(), 1});
+  returns_.push_back({platform::Ref<platform::GameObject>(go), kind});
   if (!returnStep_ || returnStep_->isDone())
     // A looped timer of no length runs once on every frame after this one, in the timers' stage.
     returnStep_ = platform::Timer::Register(
@@ -74,23 +85,38 @@ void PoolManager::StepReturns() {
   constexpr double kEps = 1e-6;
   const double dt = platform::Time::deltaTime();
   const int64_t frame = platform::Time::frameCount();
-  // A return may run code that queues more; those wait (they were registered this frame anyway).
-  for (size_t i = 0, n = returns_.size(); i < n; ++i) {
-    PendingReturn& r = returns_[i];
-    if (!r.go || r.frame == frame) continue;
-    r.elapsed += dt;
-    if (r.elapsed + kEps < r.duration) continue;
-    platform::Ref<platform::GameObject> go = std::move(r.go);
-    const char* pool = r.pool;
-    r.go = {};
-    if (platform::GameObject* g = go.get()) Destroy(pool, g);
+  std::vector<PendingReturn> due;
+  due.swap(due_);
+  bool fired = false;
+  for (ReturnBatch& b : batches_) {
+    if (b.frame == frame) continue;
+    b.elapsed += dt;
+    if (b.elapsed + kEps < b.duration) continue;
+    for (size_t i = b.first, end = b.first + b.count; i < end; ++i) due.push_back(std::move(returns_[i]));
+    b.count = 0;
+    fired = true;
   }
-  std::erase_if(returns_, [](const PendingReturn& r) { return !r.go; });
-  if (returns_.empty() && returnStep_) returnStep_->Cancel();
+  if (fired) {
+    std::erase_if(batches_, [](const ReturnBatch& b) { return b.count == 0; });
+    // The waiting copies before the oldest batch have all gone; drop them once they are the most.
+    const size_t head = batches_.empty() ? returns_.size() : batches_.front().first;
+    if (batches_.empty()) {
+      returns_.clear();
+    } else if (head >= 64 && head * 2 >= returns_.size()) {
+      returns_.erase(returns_.begin(), returns_.begin() + static_cast<std::ptrdiff_t>(head));
+      for (ReturnBatch& b : batches_) b.first -= head;
+    }
+  }
+  // A return may run code that queues more; those wait (they were registered this frame anyway).
+  for (PendingReturn& r : due)
+    if (platform::GameObject* g = r.go.get()) Destroy(r.kind, g);
+  due.clear();
+  if (due_.capacity() < due.capacity()) due_.swap(due);
+  if (batches_.empty() && returnStep_) returnStep_->Cancel();
 }
 
 Zell::Application::Element::HitValueTip* PoolManager::CreateHitValueTip(platform::Transform* parent) {
-  platform::GameObject* go = Create(kPoolHitValue, parent);
+  platform::GameObject* go = Create(HitValue, parent);
   if (!go) return nullptr;
   auto* tip = go->GetComponent<Zell::Application::Element::HitValueTip>();
   if (!tip) {
@@ -101,42 +127,40 @@ Zell::Application::Element::HitValueTip* PoolManager::CreateHitValueTip(platform
 }
 
 void PoolManager::DestroyHitValueTip(Zell::Application::Element::HitValueTip* tip) {
-  if (tip) Destroy(kPoolHitValue, &tip->gameObject());
+  if (tip) Destroy(HitValue, &tip->gameObject());
 }
 void PoolManager::DestroyHitValueTip(Zell::Application::Element::HitValueTip* tip, float dt) {
-  if (tip) DestroyLater(kPoolHitValue, &tip->gameObject(), dt);
+  if (tip) DestroyLater(HitValue, &tip->gameObject(), dt);
 }
 
 platform::GameObject* PoolManager::CreateEffBall(platform::Transform* parent) {
-  return Create(kPoolEffBall, parent);
+  return Create(EffBall, parent);
 }
-void PoolManager::DestroyEffBall(platform::GameObject* effBall) { Destroy(kPoolEffBall, effBall); }
+void PoolManager::DestroyEffBall(platform::GameObject* effBall) { Destroy(EffBall, effBall); }
 platform::GameObject* PoolManager::CreateEffCoin(platform::Transform* parent) {
-  return Create(kPoolEffCoin, parent);
+  return Create(EffCoin, parent);
 }
-void PoolManager::DestroyEffCoin(platform::GameObject* effCoin) { Destroy(kPoolEffCoin, effCoin); }
+void PoolManager::DestroyEffCoin(platform::GameObject* effCoin) { Destroy(EffCoin, effCoin); }
 platform::GameObject* PoolManager::CreateEffMoney(platform::Transform* parent) {
-  return Create(kPoolEffMoney, parent);
+  return Create(EffMoney, parent);
 }
-void PoolManager::DestroyEffMoney(platform::GameObject* effMoney) { Destroy(kPoolEffMoney, effMoney); }
+void PoolManager::DestroyEffMoney(platform::GameObject* effMoney) { Destroy(EffMoney, effMoney); }
 platform::GameObject* PoolManager::CreateEffGoldWood(platform::Transform* parent) {
-  return Create(kPoolEffGoldWood, parent);
+  return Create(EffGoldWood, parent);
 }
-void PoolManager::DestroyEffGoldWood(platform::GameObject* effMoney) { Destroy(kPoolEffGoldWood, effMoney); }
+void PoolManager::DestroyEffGoldWood(platform::GameObject* effMoney) { Destroy(EffGoldWood, effMoney); }
 platform::GameObject* PoolManager::CreateEffBigMoney(platform::Transform* parent) {
-  return Create(kPoolEffBigMoney, parent);
+  return Create(EffBigMoney, parent);
 }
-void PoolManager::DestroyEffBigMoney(platform::GameObject* eff) { Destroy(kPoolEffBigMoney, eff); }
+void PoolManager::DestroyEffBigMoney(platform::GameObject* eff) { Destroy(EffBigMoney, eff); }
 platform::GameObject* PoolManager::CreateAniHit(platform::Transform* parent) {
-  return Create(kPoolAniHit, parent);
+  return Create(AniHit, parent);
 }
-void PoolManager::DestroyAniHit(platform::GameObject* eff, float dt) { DestroyLater(kPoolAniHit, eff, dt); }
+void PoolManager::DestroyAniHit(platform::GameObject* eff, float dt) { DestroyLater(AniHit, eff, dt); }
 platform::GameObject* PoolManager::CreateAniCreate(platform::Transform* parent) {
-  return Create(kPoolAniCreate, parent);
+  return Create(AniCreate, parent);
 }
-void PoolManager::DestroyAniCreate(platform::GameObject* eff, float dt) {
-  DestroyLater(kPoolAniCreate, eff, dt);
-}
+void PoolManager::DestroyAniCreate(platform::GameObject* eff, float dt) { DestroyLater(AniCreate, eff, dt); }
 
 int PoolManager::SpawnedCount(const std::string& pool) const {
   return pools_ && pools_->Has(pool) ? pools_->spawnedCount(pool) : 0;

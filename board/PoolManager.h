@@ -6,10 +6,10 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/pool/Pools.h"
 
 namespace platform {
 class GameObject;
-class Pools;
 class Timer;
 class Transform;
 }  // namespace platform
@@ -82,25 +82,49 @@ class PoolManager : public platform::Behaviour {
   void OnDestroy() override;
 
  private:
-  platform::GameObject* Create(const char* pool, platform::Transform* parent);
-  void Destroy(const char* pool, platform::GameObject* go);
-  // Returns `go` to `pool` once `dt` seconds of game time have passed, counted as a one-shot timer
+  // The pools, in the order of the names above; each keeps its handle once made.
+  enum Kind : uint8_t {
+    HitValue,
+    EffBall,
+    EffCoin,
+    EffMoney,
+    EffGoldWood,
+    EffBigMoney,
+    AniHit,
+    AniCreate,
+    kKinds
+  };
+  static const char* NameOf(Kind kind);
+
+  platform::GameObject* Create(Kind kind, platform::Transform* parent);
+  void Destroy(Kind kind, platform::GameObject* go);
+  // Returns `go` to its pool once `dt` seconds of game time have passed, counted as a one-shot timer
   // registered now would count them. Many of these run per hit, so they share one per-frame step
   // rather than a timer each.
-  void DestroyLater(const char* pool, platform::GameObject* go, float dt);
+  void DestroyLater(Kind kind, platform::GameObject* go, float dt);
   void StepReturns();
 
+  // Copies handed back in one frame with one delay count the same frames with the same sums, so
+  // they wait as one batch: a frame's step adds its time once per batch, not once per copy.
   struct PendingReturn {
     platform::Ref<platform::GameObject> go;
-    const char* pool = nullptr;
+    Kind kind = HitValue;
+  };
+  struct ReturnBatch {
     double elapsed = 0;
     double duration = 0;
     int64_t frame = 0;  // registered in; its time counts from the next frame
+    size_t first = 0;   // its copies: returns_[first, first + count), in registration order
+    size_t count = 0;
   };
-  std::vector<PendingReturn> returns_;
+  std::vector<PendingReturn> returns_;  // from returnsHead_ on; fired ones are emptied
+  size_t returnsHead_ = 0;
+  std::vector<ReturnBatch> batches_;  // in registration order
+  std::vector<PendingReturn> due_;    // this frame's, kept for its capacity
   std::shared_ptr<platform::Timer> returnStep_;
 
   std::unique_ptr<platform::Pools> pools_;
+  platform::Pools::Id ids_[kKinds] = {};
 };
 
 }  // namespace Plonq

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -38,19 +39,27 @@ bool Pools::Add(const std::string& name, Pool pool, int preload) {
     return false;
   }
   auto& [key, p] = *pools_.emplace(name, std::move(pool)).first;
+  p.name = &key;
+  p.id = static_cast<Id>(byId_.size());
+  byId_.push_back(&p);
   for (int i = 0; i < preload; ++i) {
-    GameObject* go = Build(key, p);
+    GameObject* go = Build(p);
     if (!go) break;  // Build logged
-    AddItem(key, p, go);
+    AddItem(p, go);
     Shelve(p, p.items.back().seq);
   }
   return true;
 }
 
-void Pools::AddItem(const std::string& key, Pool& pool, GameObject* go) {
+Pools::Id Pools::Find(const std::string& name) const {
+  auto it = pools_.find(name);
+  return it == pools_.end() ? 0 : it->second.id;
+}
+
+void Pools::AddItem(Pool& pool, GameObject* go) {
   const uint64_t seq = pool.nextSeq++;
   pool.items.push_back({Ref<GameObject>(go), go, seq, false});
-  index_[go] = Entry{&pool, &key, seq};
+  index_[go] = Entry{&pool, seq};
 }
 
 Pools::Item* Pools::Slot(Pool& pool, uint64_t seq) {
@@ -70,15 +79,16 @@ void Pools::Unindex(const Pool& pool, const Item& item) const {
   if (it != index_.end() && it->second.pool == &pool && it->second.seq == item.seq) index_.erase(it);
 }
 
-Transform* Pools::Root(const std::string& name, Pool& pool) {
+Transform* Pools::Root(Pool& pool) {
   if (GameObject* root = pool.root.get(); root && !root->destroyRequested()) return &root->transform();
-  GameObject* root = scene_.CreateObject("Pool " + name);
+  GameObject* root = scene_.CreateObject("Pool " + *pool.name);
   pool.root = Ref<GameObject>(root);
   return &root->transform();
 }
 
-GameObject* Pools::Build(const std::string& name, Pool& pool) {
-  Transform* root = Root(name, pool);
+GameObject* Pools::Build(Pool& pool) {
+  const std::string& name = *pool.name;
+  Transform* root = Root(pool);
   GameObject* go = nullptr;
   {
     // Parked inactive before the scope ends, so a copy wakes only when spawned.
@@ -122,14 +132,13 @@ void Pools::Prune(Pool& pool) const {
   std::make_heap(pool.shelf.begin(), pool.shelf.end(), std::greater<>());
 }
 
-Pools::Item* Pools::FindItem(const GameObject* go, std::string* poolName, Pool** pool) const {
+Pools::Item* Pools::FindItem(const GameObject* go, Pool** pool) const {
   if (!go) return nullptr;
   auto it = index_.find(go);
   if (it == index_.end()) return nullptr;
   Item* item = Slot(*it->second.pool, it->second.seq);
   // A destroyed copy's address may have been reused by an object of no pool.
   if (!item || item->go.get() != go) return nullptr;
-  if (poolName) *poolName = *it->second.name;
   if (pool) *pool = it->second.pool;
   return item;
 }
@@ -146,6 +155,8 @@ void CollectPoolables(GameObject& go, std::vector<IPoolable*>& out) {
 }  // namespace
 
 void Pools::Notify(GameObject& go, bool spawned) {
+  // None exists at all (the board's effects have none): nothing to look for.
+  if (IPoolable::LiveCount() == 0) return;
   std::vector<IPoolable*> told;
   CollectPoolables(go, told);
   for (IPoolable* p : told) {
@@ -158,63 +169,103 @@ void Pools::Notify(GameObject& go, bool spawned) {
   }
 }
 
-GameObject* Pools::Spawn(const std::string& name, Transform* parent, Vec3 position) {
-  auto it = pools_.find(name);
-  if (it == pools_.end()) {
-    Log::Error("pools: no pool named " + name);
-    return nullptr;
-  }
-  Pool& pool = it->second;
+Pools::Item* Pools::Take(Pool& pool) {
   // The oldest parked copy that is still alive.
-  Item* item = nullptr;
-  while (!pool.shelf.empty() && !item) {
+  while (!pool.shelf.empty()) {
     std::pop_heap(pool.shelf.begin(), pool.shelf.end(), std::greater<>());
     const uint64_t seq = pool.shelf.back();
     pool.shelf.pop_back();
     Item* candidate = Slot(pool, seq);
     if (!candidate || candidate->spawned) continue;
     GameObject* g = candidate->go.get();
-    if (g && !g->destroyRequested()) item = candidate;  // a dead one waits for Prune
+    if (g && !g->destroyRequested()) return candidate;  // a dead one waits for Prune
   }
-  if (!item) {
-    // Building is the rare path: drop the copies that left first, so the list stays small.
-    Prune(pool);
-    GameObject* made = Build(it->first, pool);
-    if (!made) return nullptr;
-    AddItem(it->first, pool, made);
-    item = &pool.items.back();
-  }
-  GameObject* go = item->go.get();
+  // Building is the rare path: drop the copies that left first, so the list stays small.
+  Prune(pool);
+  GameObject* made = Build(pool);
+  if (!made) return nullptr;
+  AddItem(pool, made);
+  return &pool.items.back();
+}
+
+GameObject* Pools::Place(Item& item, Transform* parent, const Vec3* world, const Vec3* local) {
+  GameObject* go = item.go.get();
   if (parent && parent->gameObject().destroyRequested()) parent = nullptr;
   go->transform().SetParent(parent, false);
-  go->transform().setPosition(position);
-  item->spawned = true;
+  if (world)
+    go->transform().setPosition(*world);
+  else
+    go->transform().setLocalPosition(*local);
+  item.spawned = true;
   go->SetActive(true);
   Notify(*go, true);
   return go;
 }
 
+GameObject* Pools::Spawn(const std::string& name, Transform* parent, Vec3 position) {
+  auto it = pools_.find(name);
+  if (it == pools_.end()) {
+    Log::Error("pools: no pool named " + name);
+    return nullptr;
+  }
+  Item* item = Take(it->second);
+  return item ? Place(*item, parent, &position, nullptr) : nullptr;
+}
+
+GameObject* Pools::Spawn(Id id, Transform* parent, Vec3 position) {
+  Pool* pool = PoolById(id);
+  if (!pool) {
+    Log::Error("pools: no pool with handle " + std::to_string(id));
+    return nullptr;
+  }
+  Item* item = Take(*pool);
+  return item ? Place(*item, parent, &position, nullptr) : nullptr;
+}
+
+GameObject* Pools::SpawnLocal(Id id, Transform* parent, Vec3 local) {
+  Pool* pool = PoolById(id);
+  if (!pool) {
+    Log::Error("pools: no pool with handle " + std::to_string(id));
+    return nullptr;
+  }
+  Item* item = Take(*pool);
+  return item ? Place(*item, parent, nullptr, &local) : nullptr;
+}
+
+void Pools::Return(GameObject* go, Pool& pool, Item& item) {
+  if (!item.spawned) return;  // despawned twice: nothing to do
+  // Marked first, so a Despawn from inside OnDespawned is ignored.
+  item.spawned = false;
+  Shelve(pool, item.seq);
+  if (go->destroyRequested()) return;
+  const Id id = pool.id;
+  Notify(*go, false);
+  // What was told may have destroyed the pool (its handle then names nothing) or the copy.
+  Pool* still = PoolById(id);
+  if (!still || go->destroyRequested()) return;
+  go->SetActive(false);
+  go->transform().SetParent(Root(*still), false);
+}
+
 void Pools::Despawn(GameObject* go) {
   if (!go) return;
-  std::string name;
   Pool* pool = nullptr;
-  Item* item = FindItem(go, &name, &pool);
+  Item* item = FindItem(go, &pool);
   if (!item) {
     if (go->destroyRequested()) return;
     Log::Warning("pools: " + go->name() + " belongs to no pool; destroying it");
     scene_.Destroy(go);
     return;
   }
-  if (!item->spawned) return;  // despawned twice: nothing to do
-  // Marked first, so a Despawn from inside OnDespawned is ignored.
-  item->spawned = false;
-  Shelve(*pool, item->seq);
-  if (go->destroyRequested()) return;
-  Notify(*go, false);
-  auto it = pools_.find(name);
-  if (it == pools_.end() || go->destroyRequested()) return;
-  go->SetActive(false);
-  go->transform().SetParent(Root(name, it->second), false);
+  Return(go, *pool, *item);
+}
+
+bool Pools::Despawn(GameObject* go, Id id) {
+  Pool* pool = nullptr;
+  Item* item = FindItem(go, &pool);
+  if (!item || pool->id != id) return false;
+  Return(go, *pool, *item);
+  return true;
 }
 
 void Pools::DespawnAll(const std::string& name) {
@@ -240,6 +291,7 @@ void Pools::DestroyPool(const std::string& name) {
   auto it = pools_.find(name);
   if (it == pools_.end()) return;
   for (const Item& item : it->second.items) Unindex(it->second, item);
+  byId_[it->second.id] = nullptr;
   Pool pool = std::move(it->second);
   pools_.erase(it);
   for (auto& item : pool.items)
@@ -253,9 +305,13 @@ bool Pools::IsSpawned(const GameObject* go) const {
 }
 
 std::string Pools::PoolOf(const GameObject* go) const {
-  std::string name;
-  FindItem(go, &name);
-  return name;
+  Pool* pool = nullptr;
+  return FindItem(go, &pool) ? *pool->name : std::string();
+}
+
+Pools::Id Pools::PoolIdOf(const GameObject* go) const {
+  Pool* pool = nullptr;
+  return FindItem(go, &pool) ? pool->id : 0;
 }
 
 int Pools::spawnedCount(const std::string& name) const {

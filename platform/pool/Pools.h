@@ -21,6 +21,11 @@ class Transform;
 // weak handles: one destroyed by someone else simply leaves its pool.
 class Pools {
  public:
+  // A pool's handle, for callers that spawn and return many copies: no name lookup and no string
+  // per call. Handles are never reused, so one kept past DestroyPool names nothing (0 never names
+  // a pool).
+  using Id = uint32_t;
+
   explicit Pools(Scene& scene);
   Pools(const Pools&) = delete;
   Pools& operator=(const Pools&) = delete;
@@ -31,6 +36,8 @@ class Pools {
   bool Create(const std::string& name, const std::string& templateName, int preload = 0);
   bool Create(const std::string& name, Scene::TemplateBuilder builder, int preload = 0);
   bool Has(const std::string& name) const { return pools_.count(name) != 0; }
+  // The handle of the pool named `name`, or 0.
+  Id Find(const std::string& name) const;
   // Destroys every copy of the pool (spawned or not) and the pool itself.
   void DestroyPool(const std::string& name);
 
@@ -38,15 +45,24 @@ class Pools {
   // active, its IPoolable components told. Null (and a log) on failure.
   GameObject* Spawn(const std::string& pool, Transform* parent, Vec3 position);
   GameObject* Spawn(const std::string& pool, Vec3 position = {}) { return Spawn(pool, nullptr, position); }
+  GameObject* Spawn(Id pool, Transform* parent, Vec3 position);
+  // A copy placed at `local` in the space of `parent` (null: the scene root); no world position to
+  // work out when the caller wants it at a point of its parent.
+  GameObject* SpawnLocal(Id pool, Transform* parent, Vec3 local);
   // Returns a spawned copy to its pool. A despawned copy is ignored; an object
   // that belongs to no pool is destroyed (with a log).
   void Despawn(GameObject* go);
+  // Returns `go` to `pool` when it is a copy of that pool (spawned or not); false, with nothing
+  // done, when it belongs to another pool or to none.
+  bool Despawn(GameObject* go, Id pool);
   void DespawnAll(const std::string& pool);
   void DespawnAll();
 
   bool IsSpawned(const GameObject* go) const;
   // The pool that owns `go`, or empty.
   std::string PoolOf(const GameObject* go) const;
+  // The handle of the pool that owns `go`, or 0.
+  Id PoolIdOf(const GameObject* go) const;
   int spawnedCount(const std::string& pool) const;
   int availableCount(const std::string& pool) const;
 
@@ -58,6 +74,8 @@ class Pools {
     bool spawned = false;
   };
   struct Pool {
+    const std::string* name = nullptr;  // its key in pools_
+    Id id = 0;
     std::string templateName;
     Scene::TemplateBuilder builder;
     Ref<GameObject> root;
@@ -70,23 +88,27 @@ class Pools {
   // Where a copy lives, so lookups by object need no walk over every pool.
   struct Entry {
     Pool* pool = nullptr;
-    const std::string* name = nullptr;
     uint64_t seq = 0;
   };
   bool Add(const std::string& name, Pool pool, int preload);
-  GameObject* Build(const std::string& name, Pool& pool);
-  Transform* Root(const std::string& name, Pool& pool);
-  void AddItem(const std::string& name, Pool& pool, GameObject* go);
+  GameObject* Build(Pool& pool);
+  Transform* Root(Pool& pool);
+  void AddItem(Pool& pool, GameObject* go);
+  Pool* PoolById(Id id) const { return id != 0 && id < byId_.size() ? byId_[id] : nullptr; }
+  Item* Take(Pool& pool);
+  GameObject* Place(Item& item, Transform* parent, const Vec3* world, const Vec3* local);
+  void Return(GameObject* go, Pool& pool, Item& item);
   static Item* Slot(Pool& pool, uint64_t seq);
   static void Shelve(Pool& pool, uint64_t seq);
   void Unindex(const Pool& pool, const Item& item) const;
   void Prune(Pool& pool) const;
-  Item* FindItem(const GameObject* go, std::string* poolName = nullptr, Pool** pool = nullptr) const;
+  Item* FindItem(const GameObject* go, Pool** pool = nullptr) const;
   static void Notify(GameObject& go, bool spawned);
 
   Scene& scene_;
   mutable std::map<std::string, Pool> pools_;
   mutable std::unordered_map<const GameObject*, Entry> index_;
+  std::vector<Pool*> byId_{nullptr};  // by handle; null once the pool is destroyed
 };
 
 }  // namespace platform

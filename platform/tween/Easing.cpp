@@ -50,9 +50,7 @@ float InElastic(float t, float a, float p) {
 Ease Easing::Default() { return g_default; }
 void Easing::SetDefault(Ease ease) { g_default = ease; }
 
-float Easing::Evaluate(Ease ease, float t, float shape, float period) {
-  if (!(t > 0)) return 0;  // also NaN
-  if (t >= 1) return 1;
+float Easing::EvaluateShaped(Ease ease, float t, float shape, float period) {
   const float s = shape > 0 ? shape : kDefaultOvershoot;
   const float amp = std::max(1.0f, shape > 0 ? shape : kDefaultAmplitude);
   const float per = period > 0 ? period : kDefaultPeriod;

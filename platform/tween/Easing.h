@@ -1,4 +1,7 @@
 #pragma once
+#include <cmath>
+
+#include "platform/engine/Math.h"
 
 namespace platform {
 
@@ -41,11 +44,34 @@ class Easing {
 
   // `shape` is the overshoot of the back eases and the amplitude of the
   // elastic ones; `period` is the elastic period. Zero or less picks the default.
-  static float Evaluate(Ease ease, float t, float shape = 0, float period = 0);
+  // The plain curves most tweens and pop-ups use are worked out in line, as many times a frame as
+  // there are values moving; the others take the call.
+  static float Evaluate(Ease ease, float t, float shape = 0, float period = 0) {
+    if (!(t > 0)) return 0;  // also NaN
+    if (t >= 1) return 1;
+    switch (ease) {
+      case Ease::Linear:
+        return t;
+      case Ease::InSine:
+        return 1 - std::cos(t * kPi / 2);
+      case Ease::OutSine:
+        return std::sin(t * kPi / 2);
+      case Ease::InQuad:
+        return t * t;
+      case Ease::OutQuad:
+        return 1 - (1 - t) * (1 - t);
+      default:
+        return EvaluateShaped(ease, t, shape, period);
+    }
+  }
 
   // The ease a new tween gets when none is set.
   static Ease Default();
   static void SetDefault(Ease ease);
+
+ private:
+  // Every curve, for t strictly between 0 and 1.
+  static float EvaluateShaped(Ease ease, float t, float shape, float period);
 };
 
 }  // namespace platform

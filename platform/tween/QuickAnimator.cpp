@@ -50,9 +50,8 @@ QuickAnimation& QuickAnimation::To(QuickBinding<float> b, float end, double star
   if (!b) return *this;
   if (Track* t = Add(Kind::Float, start, duration, ease)) {
     t->object = b.object;
-    t->getF = b.get;
-    t->setF = b.set;
-    t->toF = end;
+    t->access.f = {b.get, b.set};
+    t->to.x = end;
   }
   return *this;
 }
@@ -61,9 +60,8 @@ QuickAnimation& QuickAnimation::To(QuickBinding<Vec3> b, Vec3 end, double start,
   if (!b) return *this;
   if (Track* t = Add(Kind::Vec3To, start, duration, ease)) {
     t->object = b.object;
-    t->getV = b.get;
-    t->setV = b.set;
-    t->toV = end;
+    t->access.v = {b.get, b.set};
+    t->to = end;
   }
   return *this;
 }
@@ -72,9 +70,8 @@ QuickAnimation& QuickAnimation::By(QuickBinding<Vec3> b, Vec3 by, double start, 
   if (!b) return *this;
   if (Track* t = Add(Kind::Vec3By, start, duration, ease)) {
     t->object = b.object;
-    t->getV = b.get;
-    t->setV = b.set;
-    t->toV = by;
+    t->access.v = {b.get, b.set};
+    t->to = by;
   }
   return *this;
 }
@@ -93,9 +90,9 @@ void QuickAnimation::Render(double to) {
     if (!t.started) {
       t.started = true;
       if (t.kind == Kind::Float)
-        t.fromF = t.getF(t.object);
+        t.from.x = t.access.f.get(t.object);
       else if (t.kind == Kind::Vec3To)
-        t.fromV = t.getV(t.object);
+        t.from = t.access.v.get(t.object);
     }
     const double local = to - t.start;
     t.finished = local + kEps >= t.duration;
@@ -103,15 +100,15 @@ void QuickAnimation::Render(double to) {
     const float e = Easing::Evaluate(t.ease, u);
     switch (t.kind) {
       case Kind::Float:
-        t.setF(t.object, t.fromF + (t.toF - t.fromF) * e);
+        t.access.f.set(t.object, t.from.x + (t.to.x - t.from.x) * e);
         break;
       case Kind::Vec3To:
-        t.setV(t.object, t.fromV + (t.toV - t.fromV) * e);
+        t.access.v.set(t.object, t.from + (t.to - t.from) * e);
         break;
       case Kind::Vec3By: {
-        const Vec3 v = t.toV * e;
-        t.setV(t.object, t.getV(t.object) + (v - t.fromV));
-        t.fromV = v;
+        const Vec3 v = t.to * e;
+        t.access.v.set(t.object, t.access.v.get(t.object) + (v - t.from));
+        t.from = v;
         break;
       }
     }

@@ -72,6 +72,20 @@ class QuickAnimation {
  private:
   friend class QuickAnimator;
   enum class Kind : uint8_t { Float, Vec3To, Vec3By };
+  // What a track reads and writes: float or Vec3 functions, by its kind.
+  struct FloatAccess {
+    float (*get)(void*);
+    void (*set)(void*, float);
+  };
+  struct Vec3Access {
+    Vec3 (*get)(void*);
+    void (*set)(void*, Vec3);
+  };
+  union Access {
+    FloatAccess f;
+    Vec3Access v;
+  };
+  // Kept small: a frame walks every playing one.
   struct Track {
     Kind kind = Kind::Float;
     bool started = false;
@@ -79,12 +93,9 @@ class QuickAnimation {
     Ease ease = Ease::Linear;
     double start = 0, duration = 0;
     void* object = nullptr;
-    float (*getF)(void*) = nullptr;
-    void (*setF)(void*, float) = nullptr;
-    Vec3 (*getV)(void*) = nullptr;
-    void (*setV)(void*, Vec3) = nullptr;
-    float fromF = 0, toF = 0;
-    Vec3 fromV{}, toV{};  // a move by: the amount already applied, and the whole amount
+    Access access{};
+    // A float track uses x alone. A move by: the amount already applied, and the whole amount.
+    Vec3 from{}, to{};
   };
   Track* Add(Kind kind, double start, double duration, Ease ease);
   // Brings every reached track to `to` seconds of the timeline.

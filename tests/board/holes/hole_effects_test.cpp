@@ -140,6 +140,56 @@ TEST_F(HoleEffectsTest, LaterReturnsComeBackOnTheFrameTheirTimerWouldFire) {
   EXPECT_EQ(pools->SpawnedCount(PoolManager::kPoolAniCreate), 0);
 }
 
+// Copies handed back in the same frame with the same delay wait together, and the queue drops the
+// copies already gone from its front as it runs: over a long run with returns queued on most frames
+// (two delays, copies of two pools, one destroyed while it waits), every copy still comes back on
+// its own timer's frame.
+TEST_F(HoleEffectsTest, ManyLaterReturnsOverManyFramesEachComeBackWithTheirTimer) {
+  PoolManager* pools = MakePools();
+  struct Pending {
+    platform::GameObject* go;
+    platform::Ref<platform::GameObject> alive;
+    std::shared_ptr<bool> fired;
+  };
+  std::vector<platform::GameObject*> hits, creates;
+  for (int i = 0; i < 400; ++i) hits.push_back(pools->CreateAniHit(nullptr));
+  for (int i = 0; i < 150; ++i) creates.push_back(pools->CreateAniCreate(nullptr));
+  size_t nextHit = 0, nextCreate = 0;
+  std::vector<Pending> pending;
+  auto queue = [&](bool create, float dt) {
+    platform::GameObject* go = create ? creates[nextCreate++] : hits[nextHit++];
+    ASSERT_TRUE(go);
+    auto fired = std::make_shared<bool>(false);
+    platform::Timer::Register(dt, [fired] { *fired = true; });
+    if (create)
+      pools->DestroyAniCreate(go, dt);
+    else
+      pools->DestroyAniHit(go, dt);
+    pending.push_back({go, platform::Ref<platform::GameObject>(go), fired});
+  };
+  const double frames[] = {1.0 / 60, 1.0 / 30, 0.011, 1.0 / 60, 0.05};
+  for (int i = 0; i < 240; ++i) {
+    if (i < 150 && i % 7 != 3) {
+      queue(false, 1.0f);
+      queue(false, 1.0f);
+      queue(true, 1.0f);  // the same delay in another pool: the same batch
+      queue(false, 0.25f);
+    }
+    if (i == 40) scene().Destroy(pending[pending.size() - 3].go);  // waits in a batch with others
+    Steps(1, frames[i % 5]);
+    for (size_t k = 0; k < pending.size(); ++k) {
+      if (!pending[k].alive) continue;
+      SCOPED_TRACE("copy " + std::to_string(k) + ", frame " + std::to_string(i));
+      ASSERT_EQ(!pending[k].go->activeSelf(), *pending[k].fired);
+    }
+  }
+  // Every queued copy is back (the destroyed one gone); the ones never queued are still out.
+  EXPECT_EQ(pools->SpawnedCount(PoolManager::kPoolAniHit), static_cast<int>(hits.size() - nextHit));
+  EXPECT_EQ(pools->AvailableCount(PoolManager::kPoolAniHit), static_cast<int>(nextHit) - 1);
+  EXPECT_EQ(pools->SpawnedCount(PoolManager::kPoolAniCreate), static_cast<int>(creates.size() - nextCreate));
+  EXPECT_EQ(pools->AvailableCount(PoolManager::kPoolAniCreate), static_cast<int>(nextCreate));
+}
+
 TEST_F(HoleEffectsTest, ACopyHandedToTheWrongPoolIsRefused) {
   PoolManager* pools = MakePools();
   platform::GameObject* coin = pools->CreateEffCoin(nullptr);

@@ -278,4 +278,70 @@ TEST_F(PoolsTest, APoolMadeAgainUnderADestroyedPoolsNameStartsFromNothing) {
   EXPECT_EQ(pools.Spawn("coins"), fresh);
 }
 
+// Handles are never reused: one kept past its pool's end names nothing, not the pool made again
+// under the same name, and a copy is only returned through the handle of its own pool.
+TEST_F(PoolsTest, AHandleNamesItsOwnPoolOnlyAndGoesStaleWithIt) {
+  ASSERT_TRUE(pools.Create("coins", "Coin"));
+  pools.Create("gems", [](Scene& s, Transform* parent) { return s.CreateObject("Gem", parent); });
+  const Pools::Id coins = pools.Find("coins"), gems = pools.Find("gems");
+  EXPECT_NE(coins, 0u);
+  EXPECT_NE(gems, coins);
+  EXPECT_EQ(pools.Find("nowhere"), 0u);
+
+  GameObject* board = engine.scene().CreateObject("Board");
+  board->transform().setPosition({10, 4, 0});
+  GameObject* coin = pools.SpawnLocal(coins, &board->transform(), Vec3{1, 2, 0});
+  ASSERT_TRUE(coin);
+  EXPECT_EQ(coin->transform().position(), (Vec3{11, 6, 0}));
+  EXPECT_EQ(pools.PoolIdOf(coin), coins);
+  EXPECT_FALSE(pools.Despawn(coin, gems)) << "a gem handle refuses a coin";
+  EXPECT_TRUE(pools.IsSpawned(coin));
+  EXPECT_TRUE(pools.Despawn(coin, coins));
+  EXPECT_FALSE(pools.IsSpawned(coin));
+  EXPECT_TRUE(pools.Despawn(coin, coins)) << "parked already: still its pool's, nothing done";
+  EXPECT_EQ(pools.Spawn(coins, nullptr, Vec3{}), coin);
+
+  GameObject* stray = engine.scene().CreateObject("Stray");
+  EXPECT_FALSE(pools.Despawn(stray, coins));
+  EXPECT_FALSE(pools.Despawn(nullptr, coins));
+  EXPECT_EQ(pools.PoolIdOf(stray), 0u);
+
+  pools.DestroyPool("coins");
+  EXPECT_EQ(pools.PoolIdOf(coin), 0u);
+  EXPECT_FALSE(pools.Despawn(coin, coins));
+  engine.Step(kFrame);
+  ASSERT_TRUE(pools.Create("coins", "Coin"));
+  const Pools::Id again = pools.Find("coins");
+  EXPECT_NE(again, coins);
+  {
+    LogCapture log;
+    EXPECT_EQ(pools.Spawn(coins, nullptr, Vec3{}), nullptr) << "the old handle names nothing";
+    EXPECT_EQ(pools.SpawnLocal(coins, nullptr, Vec3{}), nullptr);
+    EXPECT_EQ(log.Problems(), 2);
+  }
+  GameObject* fresh = pools.Spawn(again, nullptr, Vec3{});
+  ASSERT_TRUE(fresh);
+  EXPECT_FALSE(pools.Despawn(fresh, coins));
+  EXPECT_TRUE(pools.Despawn(fresh, again));
+}
+
+// While no poolable exists a spawn or despawn tells nobody; one added later to a copy or to a child
+// made after the copy was built hears every spawn and despawn from then on.
+TEST_F(PoolsTest, PoolablesAddedToACopyLaterAreToldToo) {
+  pools.Create("gems", [](Scene& s, Transform* parent) { return s.CreateObject("Gem", parent); });
+  ASSERT_EQ(platform::IPoolable::LiveCount(), 0u);
+  GameObject* gem = pools.Spawn("gems");
+  ASSERT_TRUE(gem);
+  pools.Despawn(gem);
+  EXPECT_EQ(pools.Spawn("gems"), gem);
+  auto* own = gem->AddComponent<Sparkle>();
+  auto* below = engine.scene().CreateObject("Shine", &gem->transform())->AddComponent<Sparkle>();
+  pools.Despawn(gem);
+  EXPECT_EQ(own->despawned, 1);
+  EXPECT_EQ(below->despawned, 1);
+  EXPECT_EQ(pools.Spawn("gems"), gem);
+  EXPECT_EQ(own->spawned, 1);
+  EXPECT_EQ(below->spawned, 1);
+}
+
 }  // namespace
