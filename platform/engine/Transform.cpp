@@ -21,15 +21,26 @@ void Transform::setLocalScale(Vec3 s) {
   Touch();
 }
 
-Affine2 Transform::localToWorld() const {
+void Transform::Refresh() const {
+  // The same sums and products as deriving them afresh, so a kept value equals a new one exactly.
   Affine2 local = Affine2::TRS(localPosition_.xy(), localRotation_, {localScale_.x, localScale_.y});
-  return parent_ ? parent_->localToWorld() * local : local;
+  if (parent_) {
+    const Affine2& up = parent_->World();
+    world_ = up * local;
+    worldZ_ = localPosition_.z + parent_->worldZ_;
+    worldRotation_ = localRotation_ + parent_->worldRotation_;
+  } else {
+    world_ = local;
+    worldZ_ = localPosition_.z + 0.0f;
+    worldRotation_ = localRotation_ + 0.0f;
+  }
+  worldDirty_ = false;
 }
 
 Vec3 Transform::position() const {
-  Vec2 p = parent_ ? parent_->localToWorld().Apply(localPosition_.xy()) : localPosition_.xy();
-  float z = localPosition_.z + (parent_ ? parent_->position().z : 0.0f);
-  return {p, z};
+  if (!parent_) return {localPosition_.xy(), localPosition_.z + 0.0f};
+  const Affine2& up = parent_->World();
+  return {up.Apply(localPosition_.xy()), localPosition_.z + parent_->worldZ_};
 }
 
 void Transform::setPosition(Vec3 world) {
@@ -41,7 +52,11 @@ void Transform::setPosition(Vec3 world) {
   setLocalPosition({local, world.z - parent_->position().z});
 }
 
-float Transform::rotation() const { return localRotation_ + (parent_ ? parent_->rotation() : 0.0f); }
+float Transform::rotation() const {
+  if (!parent_) return localRotation_ + 0.0f;
+  parent_->World();
+  return localRotation_ + parent_->worldRotation_;
+}
 
 void Transform::setRotation(float worldDegrees) {
   setLocalRotation(worldDegrees - (parent_ ? parent_->rotation() : 0.0f));
@@ -62,6 +77,7 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 }
 
 void Transform::Detach() {
+  Invalidate();
   if (parent_) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
@@ -80,6 +96,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   bool wasActive = go_->activeInHierarchy();
   Detach();
   parent_ = newParent;
+  Invalidate();
   if (parent_) {
     parent_->children_.push_back(this);
   } else {
