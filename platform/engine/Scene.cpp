@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <typeinfo>
 #include <utility>
 
@@ -64,7 +65,9 @@ GameObject* Scene::Instantiate(const std::string& templateName, Transform* paren
 }
 
 void Scene::RemoveRoot(Transform* t) {
-  roots_.erase(std::remove(roots_.begin(), roots_.end(), t), roots_.end());
+  // A root appears once; the ones that come and go (pooled objects put back at the top) sit last.
+  if (auto it = std::find(roots_.rbegin(), roots_.rend(), t); it != roots_.rend())
+    roots_.erase(std::next(it).base());
 }
 
 void Scene::QueueStart(Behaviour* b) {

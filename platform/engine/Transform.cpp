@@ -1,6 +1,7 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LayoutMarks.h"
@@ -79,8 +80,10 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 void Transform::Detach() {
   Invalidate();
   if (parent_) {
+    // From the back: pooled objects come and go at the end of their pool's long list of children.
     auto& sib = parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    if (auto it = std::find(sib.rbegin(), sib.rend(), this); it != sib.rend())
+      sib.erase(std::next(it).base());
   } else {
     go_->scene().RemoveRoot(this);
   }
