@@ -11,6 +11,14 @@
 
 namespace platform {
 
+namespace {
+template <class T>
+void SortUnique(std::vector<T*>& list) {
+  std::sort(list.begin(), list.end());
+  list.erase(std::unique(list.begin(), list.end()), list.end());
+}
+}  // namespace
+
 Scene::Scene(Engine* engine) : engine_(engine) {}
 
 Scene::~Scene() { Clear(); }
@@ -281,9 +289,13 @@ void Scene::DestroyNow(GameObject* go) {
         Log::Error("a destroy listener failed");
       }
     }
-    for (auto& c : g->components_) c->destroyed_ = c->destroyRequested_ = true;
+    for (auto& c : g->components_) {
+      c->destroyed_ = c->destroyRequested_ = true;
+      if (Behaviour* b = c->AsBehaviour()) goneBehaviours_.push_back(b);
+    }
     g->ForgetLookups();
     g->destroyed_ = true;
+    goneObjects_.push_back(g);
   }
   go->transform_.Detach();
   behavioursDirty_ = true;
@@ -308,25 +320,39 @@ void Scene::FlushDestroys() {
           if (b->awoken_) Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
         }
         c->destroyed_ = true;
+        if (Behaviour* b = c->AsBehaviour()) goneBehaviours_.push_back(b);
+        strippedObjects_.push_back(&g);
         behavioursDirty_ = true;
-        (void)g;
       }
     }
   }
   if (!behavioursDirty_) return;
   behavioursDirty_ = false;
-  std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed_; });
-  for (auto& list : callers_) std::erase_if(list, [](Behaviour* b) { return b->destroyed_; });
-  for (auto& go : objects_)
-    if (!go->destroyed_ && std::erase_if(go->components_, [](auto& c) { return c->destroyed_; }) > 0)
-      go->ForgetLookups();
+  // The lists drop what went by address, so the walk reads no object it does not drop (the long
+  // lists of a scene would otherwise be read through, object by object, for a single destroy).
+  if (!goneBehaviours_.empty()) {
+    SortUnique(goneBehaviours_);
+    auto isGone = [this](const Behaviour* b) {
+      return std::binary_search(goneBehaviours_.begin(), goneBehaviours_.end(), b);
+    };
+    std::erase_if(behaviours_, isGone);
+    for (auto& list : callers_) std::erase_if(list, isGone);
+    goneBehaviours_.clear();
+  }
+  for (GameObject* g : strippedObjects_)
+    if (!g->destroyed_ && std::erase_if(g->components_, [](auto& c) { return c->destroyed_; }) > 0)
+      g->ForgetLookups();
+  strippedObjects_.clear();
+  if (goneObjects_.empty()) return;
+  SortUnique(goneObjects_);
   // Keep the last references until every list has let go of the raw pointers.
   std::vector<std::shared_ptr<GameObject>> dead;
   std::erase_if(objects_, [&](auto& go) {
-    if (!go->destroyed_) return false;
+    if (!std::binary_search(goneObjects_.begin(), goneObjects_.end(), go.get())) return false;
     dead.push_back(go);
     return true;
   });
+  goneObjects_.clear();
 }
 
 void Scene::Clear() {

@@ -157,6 +157,11 @@ class Scene {
   int buildDepth_ = 0;
   bool mayWake_ = false;  // an object may be active but not yet awake (see WakePending)
   bool behavioursDirty_ = false;
+  // What went since the last sweep of the lists: behaviours and objects destroyed, and objects that
+  // lost a component.
+  std::vector<Behaviour*> goneBehaviours_;
+  std::vector<GameObject*> goneObjects_;
+  std::vector<GameObject*> strippedObjects_;
 };
 
 }  // namespace platform
