@@ -94,6 +94,19 @@ void SetupPhysics(const json& cfg) {
   const json phys = Obj(cfg, "physics");
   world->setGravity(V2(phys, "gravity", {0, -20}));
   world->setIterations(I(phys, "velocityIterations", 8, 1, 100), I(phys, "positionIterations", 3, 1, 100));
+  // Layers whose shapes never meet: the world then neither tests nor reports those pairs.
+  const json ignore = phys.value("ignoreLayers", json::array());
+  if (!ignore.is_array()) return;
+  for (const json& pair : ignore) {
+    const bool ok = pair.is_array() && pair.size() == 2 && pair[0].is_number_integer() &&
+                    pair[1].is_number_integer() && pair[0].get<int>() >= 0 && pair[0].get<int>() < 32 &&
+                    pair[1].get<int>() >= 0 && pair[1].get<int>() < 32;
+    if (!ok) {
+      Log::Warning("board scene: ignoring a layer pair that is not two layers 0-31: " + pair.dump());
+      continue;
+    }
+    world->IgnoreLayerCollision(pair[0].get<int>(), pair[1].get<int>(), true);
+  }
 }
 
 void BuildWalls(Scene& scene, Transform* board, const json& cfg) {

@@ -204,10 +204,10 @@ void ObstacleController::LightCoinEnable() {
 
 void ObstacleController::OnCollisionEnter2D(const platform::Collision2D& collision) {
   if (!collision.gameObject || !collision.gameObject->CompareTag("Ball")) return;
-  platform::Ref<BallController> ball(collision.gameObject->GetComponent<BallController>());
+  // Hit runs the action first, while the contact is being delivered, so the ball is still there.
+  BallController* ball = collision.gameObject->GetComponent<BallController>();
   Hit([this, ball] {
-    if (obstacleType_ != ObstacleType::boom) return;
-    if (BallController* b = ball.get()) b->Kill();
+    if (obstacleType_ == ObstacleType::boom && ball) ball->Kill();
   });
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "platform/engine/Object.h"
@@ -10,6 +11,7 @@ class GameObject;
 class Transform;
 class Collider2D;
 struct Collision2D;
+class Behaviour;
 
 // Anything attached to a GameObject.
 class Component : public Object {
@@ -18,20 +20,26 @@ class Component : public Object {
   Transform& transform() const;
   template <class T>
   T* GetComponent() const;
+  // This component as a behaviour, or null: what a dynamic_cast says, without its cost on the
+  // paths that look at every component of an object.
+  Behaviour* AsBehaviour();
 
  protected:
   friend class GameObject;
   friend class Scene;
+  friend class Behaviour;
   // Attached to its object (before any wake).
   virtual void OnAttached() {}
 
  private:
   GameObject* go_ = nullptr;
+  bool isBehaviour_ = false;
 };
 
 // A component with the engine's lifecycle calls. Every hook is optional.
 class Behaviour : public Component {
  public:
+  Behaviour() { isBehaviour_ = true; }
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
   bool isActiveAndEnabled() const;
@@ -55,12 +63,13 @@ class Behaviour : public Component {
   virtual void OnApplicationQuit() {}
 
   // Physics, delivered after each step.
-  virtual void OnCollisionEnter2D(const Collision2D&) {}
-  virtual void OnCollisionStay2D(const Collision2D&) {}
-  virtual void OnCollisionExit2D(const Collision2D&) {}
-  virtual void OnTriggerEnter2D(Collider2D&) {}
-  virtual void OnTriggerStay2D(Collider2D&) {}
-  virtual void OnTriggerExit2D(Collider2D&) {}
+  // As with the per-frame calls, an override never calls these base versions.
+  virtual void OnCollisionEnter2D(const Collision2D&) { unusedHooks_ |= kCollisionEnter; }
+  virtual void OnCollisionStay2D(const Collision2D&) { unusedHooks_ |= kCollisionStay; }
+  virtual void OnCollisionExit2D(const Collision2D&) { unusedHooks_ |= kCollisionExit; }
+  virtual void OnTriggerEnter2D(Collider2D&) { unusedHooks_ |= kTriggerEnter; }
+  virtual void OnTriggerStay2D(Collider2D&) { unusedHooks_ |= kTriggerStay; }
+  virtual void OnTriggerExit2D(Collider2D&) { unusedHooks_ |= kTriggerExit; }
 
   // Frame-stepped routines hosted by this behaviour. They stop when it is
   // disabled through its object's deactivation, or destroyed.
@@ -75,6 +84,11 @@ class Behaviour : public Component {
   bool wantsCall(unsigned kind) const { return frameCalls_ && (unusedCalls_ & kind) == 0; }
   // OnEnable ran and OnDisable has not: enabled, active in the hierarchy and woken.
   bool onEnableCalled() const { return onEnableCalled_; }
+  // Contact hooks, as bits: the default bodies mark theirs unused on their first call, so a
+  // delivery that nobody can hear (the many pairs whose behaviours have no such hook) costs nothing.
+  static constexpr unsigned kCollisionEnter = 1, kCollisionStay = 2, kCollisionExit = 4, kTriggerEnter = 8,
+                            kTriggerStay = 16, kTriggerExit = 32;
+  bool mayHear(unsigned hook) const { return (unusedHooks_ & hook) == 0; }
 
  protected:
   // For behaviours that never use FixedUpdate, Update or LateUpdate (physics
@@ -86,12 +100,19 @@ class Behaviour : public Component {
   friend class Scene;
   bool frameCalls_ = true;
   unsigned unusedCalls_ = 0;
+  unsigned unusedHooks_ = 0;
+  // Attach order among behaviours with per-frame calls, and the per-frame lists (by kind bit) that
+  // hold it now (see Scene::RunCalls).
+  uint64_t callOrder_ = 0;
+  unsigned listed_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not
   bool startQueued_ = false;
 };
+
+inline Behaviour* Component::AsBehaviour() { return isBehaviour_ ? static_cast<Behaviour*>(this) : nullptr; }
 
 }  // namespace platform
 

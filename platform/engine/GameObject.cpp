@@ -1,5 +1,8 @@
 #include "platform/engine/GameObject.h"
 
+#include <algorithm>
+#include <array>
+
 #include "platform/engine/LayoutMarks.h"
 #include "platform/engine/Scene.h"
 
@@ -9,6 +12,11 @@ GameObject::GameObject(Scene& scene, std::string name)
     : scene_(&scene), transform_(*this), name_(std::move(name)) {}
 
 GameObject::~GameObject() { LayoutMarks::Unmark(*this); }
+
+uint64_t GameObject::NextComponentsSerial() {
+  static uint64_t serial = 0;
+  return ++serial;
+}
 
 bool GameObject::activeInHierarchy() const {
   for (const Transform* t = &transform_; t; t = t->parent())
@@ -29,6 +37,32 @@ void GameObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
   if (nowActive != wasActive) ApplyActive(nowActive);
 }
 
+namespace {
+// The children as they were when the walk began (handlers may reparent them), copied without a heap
+// allocation for the usual handful.
+class ChildrenSnapshot {
+ public:
+  explicit ChildrenSnapshot(const std::vector<Transform*>& kids) : n_(kids.size()) {
+    if (n_ > kInline) {
+      heap_.assign(kids.begin(), kids.end());
+      data_ = heap_.data();
+    } else {
+      std::copy(kids.begin(), kids.end(), inline_.begin());
+      data_ = inline_.data();
+    }
+  }
+  Transform* const* begin() const { return data_; }
+  Transform* const* end() const { return data_ + n_; }
+
+ private:
+  static constexpr size_t kInline = 16;
+  size_t n_;
+  std::array<Transform*, kInline> inline_{};
+  std::vector<Transform*> heap_;
+  Transform* const* data_ = nullptr;
+};
+}  // namespace
+
 void GameObject::ApplyActive(bool nowActive) {
   // Parents first when waking, children first when going to sleep.
   if (nowActive) {
@@ -36,7 +70,7 @@ void GameObject::ApplyActive(bool nowActive) {
     if (!scene_->building()) {
       awake_ = true;
       for (size_t i = 0; i < components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) {
+        if (Behaviour* b = components_[i]->AsBehaviour()) {
           if (b->destroyRequested()) continue;
           if (!b->awoken_)
             scene_->WakeBehaviour(b);
@@ -44,15 +78,18 @@ void GameObject::ApplyActive(bool nowActive) {
             scene_->EnableBehaviour(b);
         }
     }
-    auto kids = transform_.children();
+    if (transform_.children().empty()) return;
+    ChildrenSnapshot kids(transform_.children());
     for (Transform* ch : kids)
       if (ch->gameObject().activeSelf_) ch->gameObject().ApplyActive(true);
   } else {
-    auto kids = transform_.children();
-    for (Transform* ch : kids)
-      if (ch->gameObject().activeSelf_) ch->gameObject().ApplyActive(false);
+    if (!transform_.children().empty()) {
+      ChildrenSnapshot kids(transform_.children());
+      for (Transform* ch : kids)
+        if (ch->gameObject().activeSelf_) ch->gameObject().ApplyActive(false);
+    }
     for (size_t i = 0; i < components_.size(); ++i)
-      if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) {
+      if (Behaviour* b = components_[i]->AsBehaviour()) {
         if (b->onEnableCalled_) scene_->DisableBehaviour(b);
         // Routines end with their object's deactivation.
         scene_->routines().StopAllOf(b);
@@ -67,7 +104,7 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
   LayoutMarks::Mark(*this);
   Component* raw = c.get();
   raw->OnAttached();
-  if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+  if (Behaviour* b = raw->AsBehaviour()) {
     scene_->behaviours_.push_back(b);
     scene_->AddCaller(b);
     if (!scene_->building() && awake_ && activeInHierarchy())

@@ -93,6 +93,9 @@ class GameObject : public Object {
   }
 
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  // Changes whenever a component is attached, marked for destruction or removed; unique across
+  // objects and time, so a cache keyed on it never mistakes one object's list for another's.
+  uint64_t componentsSerial() const { return componentsSerial_; }
   bool awake() const { return awake_; }
 
  private:
@@ -112,7 +115,11 @@ class GameObject : public Object {
     return &key;
   }
   // Called whenever a component is attached, marked for destruction or removed.
-  void ForgetLookups() const { lookups_.clear(); }
+  void ForgetLookups() const {
+    lookups_.clear();
+    componentsSerial_ = NextComponentsSerial();
+  }
+  static uint64_t NextComponentsSerial();
   void Attach(std::shared_ptr<Component> c);
   // Runs enable or disable calls when the effective active state changed.
   void OnHierarchyActiveMaybeChanged(bool wasActive);
@@ -135,6 +142,7 @@ class GameObject : public Object {
  private:
   std::vector<std::shared_ptr<Component>> components_;
   mutable std::vector<std::pair<const void*, void*>> lookups_;
+  mutable uint64_t componentsSerial_ = NextComponentsSerial();
 };
 
 }  // namespace platform

@@ -2,26 +2,35 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <typeinfo>
+#include <utility>
 
 #include "platform/engine/LayoutMarks.h"
 #include "platform/engine/Log.h"
 
 namespace platform {
 
+namespace {
+template <class T>
+void SortUnique(std::vector<T*>& list) {
+  std::sort(list.begin(), list.end());
+  list.erase(std::unique(list.begin(), list.end()), list.end());
+}
+}  // namespace
+
 Scene::Scene(Engine* engine) : engine_(engine) {}
 
 Scene::~Scene() { Clear(); }
 
 void Scene::SafeCall(Behaviour* b, const char* what, const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(what) + " of " + (b ? b->gameObject().name() : std::string("?")) +
-               " failed: " + e.what());
-  } catch (...) {
-    Log::Error(std::string(what) + " of " + (b ? b->gameObject().name() : std::string("?")) + " failed");
-  }
+  Guarded(b, what, fn);
+}
+
+void Scene::LogFailure(Behaviour* b, const char* what, const char* error) {
+  std::string text = std::string(what) + " of " + (b ? b->gameObject().name() : std::string("?")) + " failed";
+  if (error) text += std::string(": ") + error;
+  Log::Error(text);
 }
 
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
@@ -64,7 +73,9 @@ GameObject* Scene::Instantiate(const std::string& templateName, Transform* paren
 }
 
 void Scene::RemoveRoot(Transform* t) {
-  roots_.erase(std::remove(roots_.begin(), roots_.end(), t), roots_.end());
+  // A root appears once; the ones that come and go (pooled objects put back at the top) sit last.
+  if (auto it = std::find(roots_.rbegin(), roots_.rend(), t); it != roots_.rend())
+    roots_.erase(std::next(it).base());
 }
 
 void Scene::QueueStart(Behaviour* b) {
@@ -76,20 +87,21 @@ void Scene::QueueStart(Behaviour* b) {
 void Scene::WakeBehaviour(Behaviour* b) {
   if (b->awoken_) return;
   b->awoken_ = true;
-  SafeCall(b, "Awake", [b] { b->Awake(); });
+  Guarded(b, "Awake", [b] { b->Awake(); });
   if (b->enabled_ && !b->destroyRequested() && b->gameObject().activeInHierarchy() && !b->onEnableCalled_)
     EnableBehaviour(b);
 }
 
 void Scene::EnableBehaviour(Behaviour* b) {
   b->onEnableCalled_ = true;
-  SafeCall(b, "OnEnable", [b] { b->OnEnable(); });
+  ListCaller(b);
+  Guarded(b, "OnEnable", [b] { b->OnEnable(); });
   if (!b->started_) QueueStart(b);
 }
 
 void Scene::DisableBehaviour(Behaviour* b) {
-  b->onEnableCalled_ = false;
-  SafeCall(b, "OnDisable", [b] { b->OnDisable(); });
+  b->onEnableCalled_ = false;  // leaves the per-frame lists at the end of their next pass
+  Guarded(b, "OnDisable", [b] { b->OnDisable(); });
 }
 
 void Scene::WakePending() {
@@ -128,7 +140,7 @@ void Scene::RunStarts() {
       b->startQueued_ = false;
       if (b->started_ || !b->isActiveAndEnabled() || !b->awoken_) continue;
       b->started_ = true;
-      SafeCall(b, "Start", [b] { b->Start(); });
+      Guarded(b, "Start", [b] { b->Start(); });
     }
   }
 }
@@ -146,26 +158,50 @@ constexpr unsigned kCallBits[3] = {Behaviour::kFixedCall, Behaviour::kUpdateCall
 }
 
 void Scene::AddCaller(Behaviour* b) {
-  if (!b->wantsFrameCalls()) return;
-  for (auto& list : callers_) list.push_back(b);
+  if (b->wantsFrameCalls()) b->callOrder_ = nextCallOrder_++;
+}
+
+void Scene::ListCaller(Behaviour* b) {
+  if (!b->wantsFrameCalls() || b->callOrder_ == 0) return;
+  for (int kind = 0; kind < 3; ++kind) {
+    const unsigned bit = kCallBits[kind];
+    if ((b->listed_ & bit) || !b->wantsCall(bit)) continue;
+    std::vector<Behaviour*>& list = callers_[kind];
+    auto at = std::lower_bound(list.begin(), list.end(), b->callOrder_,
+                               [](const Behaviour* x, uint64_t order) { return x->callOrder_ < order; });
+    const auto pos = static_cast<size_t>(at - list.begin());
+    list.insert(at, b);
+    b->listed_ |= bit;
+    // Joining before the place a running pass has reached: that pass has gone by it already.
+    if (size_t* cursor = passCursor_[kind]; cursor && pos <= *cursor) ++*cursor;
+  }
 }
 
 void Scene::RunCalls(int kind, const char* what, void (Behaviour::*call)()) {
   const unsigned bit = kCallBits[kind];
   std::vector<Behaviour*>& list = callers_[kind];
   bool stale = false;
-  // Behaviours added during the pass wait for the next one.
-  const size_t n = list.size();
-  for (size_t i = 0; i < n && i < list.size(); ++i) {
+  // Behaviours attached during the pass wait for the next one.
+  const uint64_t attachedBefore = nextCallOrder_;
+  size_t i = 0;
+  size_t* outer = std::exchange(passCursor_[kind], &i);
+  for (; i < list.size(); ++i) {
     Behaviour* b = list[i];
-    if (!b->wantsCall(bit)) {
+    if (b->callOrder_ >= attachedBefore) break;  // attach order: the rest came later still
+    if (!b->wantsCall(bit) || !b->onEnableCalled()) {
       stale = true;
       continue;
     }
     if (!Runnable(b, bit)) continue;
-    SafeCall(b, what, [b, call] { (b->*call)(); });
+    Guarded(b, what, [b, call] { (b->*call)(); });
   }
-  if (stale) std::erase_if(list, [bit](Behaviour* b) { return !b->wantsCall(bit); });
+  passCursor_[kind] = outer;
+  if (!stale || outer) return;
+  std::erase_if(list, [bit](Behaviour* b) {
+    if (b->wantsCall(bit) && b->onEnableCalled()) return false;
+    b->listed_ &= ~bit;
+    return true;
+  });
 }
 
 void Scene::RunFixedUpdate() { RunCalls(0, "FixedUpdate", &Behaviour::FixedUpdate); }
@@ -183,15 +219,14 @@ void Scene::ForEachBehaviour(const std::function<void(Behaviour*)>& fn) {
 
 void Scene::BroadcastPause(bool paused) {
   ForEachBehaviour(
-      [paused](Behaviour* b) { SafeCall(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); }); });
+      [paused](Behaviour* b) { Guarded(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); }); });
 }
 void Scene::BroadcastFocus(bool focused) {
-  ForEachBehaviour([focused](Behaviour* b) {
-    SafeCall(b, "OnApplicationFocus", [&] { b->OnApplicationFocus(focused); });
-  });
+  ForEachBehaviour(
+      [focused](Behaviour* b) { Guarded(b, "OnApplicationFocus", [&] { b->OnApplicationFocus(focused); }); });
 }
 void Scene::BroadcastQuit() {
-  ForEachBehaviour([](Behaviour* b) { SafeCall(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); }); });
+  ForEachBehaviour([](Behaviour* b) { Guarded(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); }); });
 }
 
 int Scene::AddDestroyListener(DestroyListener l) {
@@ -234,7 +269,7 @@ void Scene::DestroyNow(GameObject* go) {
   for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
     GameObject* g = *it;
     for (auto& c : g->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      if (Behaviour* b = c->AsBehaviour()) {
         if (b->onEnableCalled_) DisableBehaviour(b);
         routines_.StopAllOf(b);
       }
@@ -242,8 +277,8 @@ void Scene::DestroyNow(GameObject* go) {
   for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
     GameObject* g = *it;
     for (auto& c : g->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-        if (b->awoken_) SafeCall(b, "OnDestroy", [b] { b->OnDestroy(); });
+      if (Behaviour* b = c->AsBehaviour())
+        if (b->awoken_) Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
   }
   for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
     GameObject* g = *it;
@@ -254,9 +289,13 @@ void Scene::DestroyNow(GameObject* go) {
         Log::Error("a destroy listener failed");
       }
     }
-    for (auto& c : g->components_) c->destroyed_ = c->destroyRequested_ = true;
+    for (auto& c : g->components_) {
+      c->destroyed_ = c->destroyRequested_ = true;
+      if (Behaviour* b = c->AsBehaviour()) goneBehaviours_.push_back(b);
+    }
     g->ForgetLookups();
     g->destroyed_ = true;
+    goneObjects_.push_back(g);
   }
   go->transform_.Detach();
   behavioursDirty_ = true;
@@ -275,31 +314,45 @@ void Scene::FlushDestroys() {
         DestroyNow(go);
       } else if (auto* c = dynamic_cast<Component*>(o)) {
         GameObject& g = c->gameObject();
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (Behaviour* b = c->AsBehaviour()) {
           if (b->onEnableCalled_) DisableBehaviour(b);
           routines_.StopAllOf(b);
-          if (b->awoken_) SafeCall(b, "OnDestroy", [b] { b->OnDestroy(); });
+          if (b->awoken_) Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
         }
         c->destroyed_ = true;
+        if (Behaviour* b = c->AsBehaviour()) goneBehaviours_.push_back(b);
+        strippedObjects_.push_back(&g);
         behavioursDirty_ = true;
-        (void)g;
       }
     }
   }
   if (!behavioursDirty_) return;
   behavioursDirty_ = false;
-  std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed_; });
-  for (auto& list : callers_) std::erase_if(list, [](Behaviour* b) { return b->destroyed_; });
-  for (auto& go : objects_)
-    if (!go->destroyed_ && std::erase_if(go->components_, [](auto& c) { return c->destroyed_; }) > 0)
-      go->ForgetLookups();
+  // The lists drop what went by address, so the walk reads no object it does not drop (the long
+  // lists of a scene would otherwise be read through, object by object, for a single destroy).
+  if (!goneBehaviours_.empty()) {
+    SortUnique(goneBehaviours_);
+    auto isGone = [this](const Behaviour* b) {
+      return std::binary_search(goneBehaviours_.begin(), goneBehaviours_.end(), b);
+    };
+    std::erase_if(behaviours_, isGone);
+    for (auto& list : callers_) std::erase_if(list, isGone);
+    goneBehaviours_.clear();
+  }
+  for (GameObject* g : strippedObjects_)
+    if (!g->destroyed_ && std::erase_if(g->components_, [](auto& c) { return c->destroyed_; }) > 0)
+      g->ForgetLookups();
+  strippedObjects_.clear();
+  if (goneObjects_.empty()) return;
+  SortUnique(goneObjects_);
   // Keep the last references until every list has let go of the raw pointers.
   std::vector<std::shared_ptr<GameObject>> dead;
   std::erase_if(objects_, [&](auto& go) {
-    if (!go->destroyed_) return false;
+    if (!std::binary_search(goneObjects_.begin(), goneObjects_.end(), go.get())) return false;
     dead.push_back(go);
     return true;
   });
+  goneObjects_.clear();
 }
 
 void Scene::Clear() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -101,6 +102,17 @@ class Scene {
 
   // Guarded call of a game hook: an exception is logged, never passed on.
   static void SafeCall(Behaviour* b, const char* what, const std::function<void()>& fn);
+  // The same guard for the engine's own hot calls, without a std::function per call.
+  template <class Fn>
+  static void Guarded(Behaviour* b, const char* what, Fn&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      LogFailure(b, what, e.what());
+    } catch (...) {
+      LogFailure(b, what, nullptr);
+    }
+  }
 
  private:
   friend class GameObject;
@@ -116,8 +128,11 @@ class Scene {
   void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
   void DestroyNow(GameObject* go);
   void ForEachBehaviour(const std::function<void(Behaviour*)>& fn);
-  // A new behaviour joins the per-frame lists it may use.
+  static void LogFailure(Behaviour* b, const char* what, const char* error);
+  // A new behaviour takes its place in the attach order of the per-frame lists.
   void AddCaller(Behaviour* b);
+  // An enabled behaviour joins the per-frame lists of the calls it may still use.
+  void ListCaller(Behaviour* b);
   void RunCalls(int kind, const char* what, void (Behaviour::*call)());
 
   Engine* engine_;
@@ -128,16 +143,25 @@ class Scene {
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<Ref<Object>> pendingDestroy_;  // game objects or components
   std::vector<Behaviour*> behaviours_;       // every attached behaviour, in order
-  // Per call kind (fixed, update, late), the behaviours that may still use it, in attach order:
-  // one found to have no such call leaves its list, so the many pop-ups and shapes that have none
-  // cost nothing per frame; enabling or disabling never moves anyone.
+  // Per call kind (fixed, update, late), the enabled behaviours that may still use it, in attach
+  // order: one found to have no such call, or disabled, leaves its list at the end of a pass, and one
+  // enabled joins it in its attach place. So the many pop-ups and shapes that have no call, and the
+  // pooled objects that sleep, cost nothing per frame, and a pass still visits everyone in attach order.
   std::vector<Behaviour*> callers_[3];
+  // The place of each running pass in its list (null when none runs), moved when one joins before it.
+  size_t* passCursor_[3] = {nullptr, nullptr, nullptr};
+  uint64_t nextCallOrder_ = 1;
   std::unordered_map<std::string, TemplateBuilder> templates_;
   std::vector<std::pair<int, DestroyListener>> destroyListeners_;
   int nextListenerId_ = 1;
   int buildDepth_ = 0;
   bool mayWake_ = false;  // an object may be active but not yet awake (see WakePending)
   bool behavioursDirty_ = false;
+  // What went since the last sweep of the lists: behaviours and objects destroyed, and objects that
+  // lost a component.
+  std::vector<Behaviour*> goneBehaviours_;
+  std::vector<GameObject*> goneObjects_;
+  std::vector<GameObject*> strippedObjects_;
 };
 
 }  // namespace platform

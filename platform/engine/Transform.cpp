@@ -1,6 +1,7 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LayoutMarks.h"
@@ -21,15 +22,26 @@ void Transform::setLocalScale(Vec3 s) {
   Touch();
 }
 
-Affine2 Transform::localToWorld() const {
+void Transform::Refresh() const {
+  // The same sums and products as deriving them afresh, so a kept value equals a new one exactly.
   Affine2 local = Affine2::TRS(localPosition_.xy(), localRotation_, {localScale_.x, localScale_.y});
-  return parent_ ? parent_->localToWorld() * local : local;
+  if (parent_) {
+    const Affine2& up = parent_->World();
+    world_ = up * local;
+    worldZ_ = localPosition_.z + parent_->worldZ_;
+    worldRotation_ = localRotation_ + parent_->worldRotation_;
+  } else {
+    world_ = local;
+    worldZ_ = localPosition_.z + 0.0f;
+    worldRotation_ = localRotation_ + 0.0f;
+  }
+  worldDirty_ = false;
 }
 
 Vec3 Transform::position() const {
-  Vec2 p = parent_ ? parent_->localToWorld().Apply(localPosition_.xy()) : localPosition_.xy();
-  float z = localPosition_.z + (parent_ ? parent_->position().z : 0.0f);
-  return {p, z};
+  if (!parent_) return {localPosition_.xy(), localPosition_.z + 0.0f};
+  const Affine2& up = parent_->World();
+  return {up.Apply(localPosition_.xy()), localPosition_.z + parent_->worldZ_};
 }
 
 void Transform::setPosition(Vec3 world) {
@@ -41,7 +53,11 @@ void Transform::setPosition(Vec3 world) {
   setLocalPosition({local, world.z - parent_->position().z});
 }
 
-float Transform::rotation() const { return localRotation_ + (parent_ ? parent_->rotation() : 0.0f); }
+float Transform::rotation() const {
+  if (!parent_) return localRotation_ + 0.0f;
+  parent_->World();
+  return localRotation_ + parent_->worldRotation_;
+}
 
 void Transform::setRotation(float worldDegrees) {
   setLocalRotation(worldDegrees - (parent_ ? parent_->rotation() : 0.0f));
@@ -62,9 +78,12 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 }
 
 void Transform::Detach() {
+  Invalidate();
   if (parent_) {
+    // From the back: pooled objects come and go at the end of their pool's long list of children.
     auto& sib = parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    if (auto it = std::find(sib.rbegin(), sib.rend(), this); it != sib.rend())
+      sib.erase(std::next(it).base());
   } else {
     go_->scene().RemoveRoot(this);
   }
@@ -80,6 +99,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   bool wasActive = go_->activeInHierarchy();
   Detach();
   parent_ = newParent;
+  Invalidate();
   if (parent_) {
     parent_->children_.push_back(this);
   } else {

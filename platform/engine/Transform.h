@@ -9,7 +9,8 @@ namespace platform {
 class GameObject;
 
 // Position (with z for draw order), rotation about z in degrees and scale of a
-// scene object, relative to its parent. World values are derived on demand.
+// scene object, relative to its parent. World values are derived on demand and kept until this
+// transform or an ancestor changes (a change marks the subtree below it).
 class Transform {
  public:
   explicit Transform(GameObject& owner) : go_(&owner) {}
@@ -29,7 +30,7 @@ class Transform {
   void setRotation(float worldDegrees);
   Vec3 lossyScale() const;
 
-  Affine2 localToWorld() const;
+  Affine2 localToWorld() const { return World(); }
   Affine2 worldToLocal() const { return localToWorld().Inverse(); }
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
@@ -60,7 +61,23 @@ class Transform {
   friend class GameObject;
   friend class Scene;
   void Detach();
-  void Touch() { ++localVersion_; }
+  void Touch() {
+    ++localVersion_;
+    Invalidate();
+  }
+  // The world values of this transform and everything below it must be derived again. A marked
+  // transform has every descendant marked already (a refresh clears its ancestors first), so the
+  // walk stops there.
+  void Invalidate() {
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    for (Transform* c : children_) c->Invalidate();
+  }
+  const Affine2& World() const {
+    if (worldDirty_) Refresh();
+    return world_;
+  }
+  void Refresh() const;
 
   GameObject* go_;
   Transform* parent_ = nullptr;
@@ -69,6 +86,11 @@ class Transform {
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};
   uint64_t localVersion_ = 0;
+  // Derived world values, valid while worldDirty_ is false.
+  mutable Affine2 world_{};
+  mutable float worldZ_ = 0;
+  mutable float worldRotation_ = 0;
+  mutable bool worldDirty_ = true;
 };
 
 }  // namespace platform

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <tuple>
-#include <typeinfo>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -30,35 +29,32 @@ namespace physics_internal {
 struct BodyRec;
 
 // The behaviours of one object that hear its contacts, kept while its list of
-// components stays the same (same objects of the same types, in order), so a
-// delivery does not cast every component each step. The physics components
-// themselves have nothing to hear.
+// components stays the same (see GameObject::componentsSerial), so a delivery
+// does not cast every component each step. The physics components themselves
+// have nothing to hear.
 struct Receivers {
-  struct Entry {
-    const Component* component;
-    const std::type_info* type;
-    Behaviour* behaviour;  // null: not a listener
-  };
-  std::vector<Entry> entries;
+  std::vector<Behaviour*> listeners;  // in component order
+  const GameObject* go = nullptr;
+  uint64_t serial = 0;
   int count = 0;
 
-  void Refresh(const GameObject& go) {
-    const auto& comps = go.components();
-    bool same = entries.size() == comps.size();
-    for (size_t i = 0; same && i < comps.size(); ++i) {
-      const Component* c = comps[i].get();
-      same = entries[i].component == c && entries[i].type == &typeid(*c);
-    }
-    if (same) return;
-    entries.clear();
-    count = 0;
-    for (const auto& sp : comps) {
+  void Refresh(const GameObject& g) {
+    if (go == &g && serial == g.componentsSerial()) return;
+    go = &g;
+    serial = g.componentsSerial();
+    listeners.clear();
+    for (const auto& sp : g.components()) {
       Component* c = sp.get();
-      auto* b = dynamic_cast<Behaviour*>(c);
-      if (b && (dynamic_cast<Collider2D*>(c) || dynamic_cast<Rigidbody2D*>(c))) b = nullptr;
-      entries.push_back({c, &typeid(*c), b});
-      if (b) ++count;
+      Behaviour* b = c->AsBehaviour();
+      if (b && !dynamic_cast<Collider2D*>(c) && !dynamic_cast<Rigidbody2D*>(c)) listeners.push_back(b);
     }
+    count = static_cast<int>(listeners.size());
+  }
+  // Whether one of them may have a handler for the hook (see Behaviour::mayHear).
+  bool MayHear(unsigned hook) const {
+    for (const Behaviour* b : listeners)
+      if (b->mayHear(hook)) return true;
+    return false;
   }
 };
 
@@ -208,6 +204,16 @@ struct Pair {
 };
 
 enum class Phase { Enter, Stay, Exit };
+
+unsigned HookBit(Phase phase, bool trigger) {
+  if (trigger)
+    return phase == Phase::Enter  ? Behaviour::kTriggerEnter
+           : phase == Phase::Stay ? Behaviour::kTriggerStay
+                                  : Behaviour::kTriggerExit;
+  return phase == Phase::Enter  ? Behaviour::kCollisionEnter
+         : phase == Phase::Stay ? Behaviour::kCollisionStay
+                                : Behaviour::kCollisionExit;
+}
 
 const char* HookName(Phase phase, bool trigger) {
   if (trigger)
@@ -584,6 +590,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     GameObject* bodyGo = nullptr;
     Receivers* body = nullptr;
     int count() const { return (own ? own->count : 0) + (body ? body->count : 0); }
+    bool MayHear(unsigned hook) const { return (own && own->MayHear(hook)) || (body && body->MayHear(hook)); }
   };
 
   // Lists come from the records; a side whose records are gone (its collider
@@ -610,10 +617,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     bool active = go.activeInHierarchy();
     // The list is not refreshed while handlers run, and its components stay
     // in memory until the frame's destroys, whatever the handlers do.
-    for (const auto& e : r.entries) {
+    for (Behaviour* b : r.listeners) {
       if (!active || go.destroyRequested()) return;
-      Behaviour* b = e.behaviour;
-      if (!b || b->destroyRequested() || !b->enabled() || !b->awoken()) continue;
+      if (b->destroyRequested() || !b->enabled() || !b->awoken()) continue;
       try {
         fn(*b);
       } catch (const std::exception& ex) {
@@ -635,6 +641,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     Listeners la = ListenersOf(p.a, touching, scratch[0], scratch[1]);
     Listeners lb = ListenersOf(p.b, touching, scratch[2], scratch[3]);
     if (la.count() == 0 && lb.count() == 0) return;  // nobody listens
+    // Nobody with a handler for this hook: calling the default ones would change nothing.
+    const unsigned bit = HookBit(phase, p.trigger);
+    if (!la.MayHear(bit) && !lb.MayHear(bit)) {
+      if (phase == Phase::Stay && !p.trigger) p.relativeVelocity = RelativeVelocity(p, p.contacts.front());
+      return;
+    }
     const char* hook = HookName(phase, p.trigger);
     if (p.trigger) {
       Collider2D* ca = p.a.collider;

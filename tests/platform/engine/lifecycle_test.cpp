@@ -173,6 +173,45 @@ TEST_F(LifecycleTest, PerFrameCallsKeepAttachOrderAndFollowChangesMadeDuringTheP
   EXPECT_EQ(g_log, (std::vector<std::string>{"a.Update", "b.Update", "d.Update", "b.Late", "d.Late"}));
 }
 
+// The passes list only enabled behaviours; one enabled during a pass joins it in its attach place,
+// so it is called in that pass when the pass has not reached it yet, as when every behaviour was
+// walked, and one that was asleep (its object inactive) picks up where it was.
+TEST_F(LifecycleTest, BehavioursEnabledDuringAPassAreCalledWhenThePassHasNotReachedThem) {
+  auto* a = scene.CreateObject("a")->AddComponent<Stepper>("a", false);
+  GameObject* bObj = scene.CreateObject("b");
+  auto* b = bObj->AddComponent<Stepper>("b", false);
+  auto* c = scene.CreateObject("c")->AddComponent<Stepper>("c", false);
+  engine.Step(1.0 / 60);
+  b->setEnabled(false);
+  bObj->SetActive(false);
+  c->setEnabled(false);
+  g_log.clear();
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Update"}));
+
+  // a brings back c, then b's object, then b, all later in attach order: both run in this very
+  // pass, in their order.
+  a->onUpdate = [b, bObj, c] {
+    c->setEnabled(true);
+    bObj->SetActive(true);
+    b->setEnabled(true);
+  };
+  g_log.clear();
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Update", "b.Update", "c.Update"}));
+
+  // b puts its own object to sleep and c wakes it again: b has been passed, so it runs once, and
+  // from the next frame on as before.
+  b->onUpdate = [bObj] { bObj->SetActive(false); };
+  c->onUpdate = [bObj] { bObj->SetActive(true); };
+  g_log.clear();
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Update", "b.Update", "c.Update"}));
+  g_log.clear();
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Update", "b.Update", "c.Update"}));
+}
+
 class Thrower : public Behaviour {
  public:
   void Update() override { throw std::runtime_error("boom"); }

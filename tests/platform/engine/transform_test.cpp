@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/engine/Engine.h"
 
 using namespace platform;
@@ -67,6 +72,116 @@ TEST(TransformTest, ReparentUnderInactiveParentDisables) {
   EXPECT_TRUE(x->activeInHierarchy());
   x->transform().SetParent(&off->transform());
   EXPECT_FALSE(x->activeInHierarchy());
+}
+
+// World values are kept between changes. Each write below must reach every transform it moves: the
+// kept values equal those folded afresh from the local values, root to leaf.
+struct Chain {
+  Engine engine;
+  Transform* root = Make("root", nullptr, {1, 2, 0.5f}, 30, {2, 1, 1});
+  Transform* mid = Make("mid", root, {3, -1, 1}, -50, {0.5f, 1.5f, 1});
+  Transform* leaf = Make("leaf", mid, {-2, 4, 2}, 10, {1, 2, 1});
+  Transform* tip = Make("tip", leaf, {0.5f, 0.25f, 0}, 75, {1, 1, 1});
+  Transform* other = Make("other", nullptr, {-4, 7, 3}, 120, {3, 3, 1});
+
+  Transform* Make(const char* name, Transform* parent, Vec3 p, float r, Vec3 s) {
+    Transform& t = engine.scene().CreateObject(name, parent)->transform();
+    t.setLocalPosition(p);
+    t.setLocalRotation(r);
+    t.setLocalScale(s);
+    return &t;
+  }
+  void ReadAll() {
+    for (Transform* t : {root, mid, leaf, tip, other}) {
+      (void)t->position();
+      (void)t->localToWorld();
+      (void)t->rotation();
+    }
+  }
+};
+
+struct Folded {
+  Affine2 world;
+  Vec3 position;
+  float rotation;
+};
+
+Folded Fold(const Transform& t) {
+  auto local = [](const Transform& x) {
+    return Affine2::TRS(x.localPosition().xy(), x.localRotation(), x.localScale().xy());
+  };
+  if (!t.parent())
+    return {local(t), {t.localPosition().xy(), t.localPosition().z + 0.0f}, t.localRotation() + 0.0f};
+  Folded up = Fold(*t.parent());
+  return {up.world * local(t),
+          {up.world.Apply(t.localPosition().xy()), t.localPosition().z + up.position.z},
+          t.localRotation() + up.rotation};
+}
+
+void ExpectKeptEqualsFolded(const Transform& t, const std::string& what) {
+  SCOPED_TRACE(what + ", " + t.gameObject().name());
+  const Folded f = Fold(t);
+  const Affine2 w = t.localToWorld();
+  for (auto [kept, fresh] : {std::pair{w.a, f.world.a},
+                             {w.b, f.world.b},
+                             {w.c, f.world.c},
+                             {w.d, f.world.d},
+                             {w.tx, f.world.tx},
+                             {w.ty, f.world.ty}})
+    EXPECT_FLOAT_EQ(kept, fresh);
+  const Vec3 p = t.position();
+  EXPECT_FLOAT_EQ(p.x, f.position.x);
+  EXPECT_FLOAT_EQ(p.y, f.position.y);
+  EXPECT_FLOAT_EQ(p.z, f.position.z);
+  EXPECT_FLOAT_EQ(t.rotation(), f.rotation);
+}
+
+TEST(TransformTest, KeptWorldValuesFollowEveryWriteThatMovesThem) {
+  const std::vector<std::pair<std::string, std::function<void(Chain&)>>> writes = {
+      {"own local position",
+       [](Chain& c) {
+         c.leaf->setLocalPosition({7, 8, 9});
+       }},
+      {"own local rotation", [](Chain& c) { c.leaf->setLocalRotation(-33); }},
+      {"own local scale",
+       [](Chain& c) {
+         c.leaf->setLocalScale({0.25f, 4, 1});
+       }},
+      {"own world position",
+       [](Chain& c) {
+         c.leaf->setPosition({-6, 2, 1});
+       }},
+      {"own world rotation", [](Chain& c) { c.leaf->setRotation(200); }},
+      {"parent's position",
+       [](Chain& c) {
+         c.mid->setLocalPosition({0, 9, 0});
+       }},
+      {"parent's rotation", [](Chain& c) { c.mid->setLocalRotation(95); }},
+      {"parent's scale",
+       [](Chain& c) {
+         c.mid->setLocalScale({3, 0.5f, 1});
+       }},
+      {"grandparent's rotation", [](Chain& c) { c.root->setLocalRotation(-140); }},
+      {"new parent, world pose kept", [](Chain& c) { c.leaf->SetParent(c.other, true); }},
+      {"new parent, local pose kept", [](Chain& c) { c.leaf->SetParent(c.other, false); }},
+      {"made a root", [](Chain& c) { c.leaf->SetParent(nullptr, false); }},
+      {"parent moved under another", [](Chain& c) { c.mid->SetParent(c.other, false); }},
+      {"grandparent, then parent after only the parent was read",
+       [](Chain& c) {
+         c.root->setLocalPosition({5, 5, 5});
+         (void)c.mid->position();
+         c.mid->setLocalRotation(12);
+       }},
+      {"two changes before a read", [](Chain& c) {
+         c.mid->setLocalScale({2, 2, 1});
+         c.root->setLocalPosition({-1, -1, 0});
+       }}};
+  for (const auto& [what, write] : writes) {
+    Chain c;
+    c.ReadAll();
+    write(c);
+    for (const Transform* t : {c.root, c.mid, c.leaf, c.tip, c.other}) ExpectKeptEqualsFolded(*t, what);
+  }
 }
 
 }  // namespace

@@ -46,6 +46,31 @@ TEST_F(PhysicsTest, AStayAreaPushesOnlyTaggedBodiesAndStopsWhenSwitchedOff) {
   EXPECT_FLOAT_EQ(tagged->GetComponent<Rigidbody2D>()->velocity().x, held.x);
 }
 
+// Behaviours with no contact handler of their own; deliveries to them are skipped once that is known.
+class Deaf : public Behaviour {};
+
+// Who hears a pair is looked up again when the objects' components change: a handler added, or
+// enabled, while the shapes go on touching hears them from the next step on, beside deaf ones.
+TEST_F(PhysicsTest, AStayHandlerAddedWhileShapesTouchHearsTheNextSteps) {
+  world().setGravity({0, 0});
+  GameObject* area = Box("area", {0, 0}, {6, 6}, true);
+  area->AddComponent<Deaf>();
+  GameObject* ball = Ball("ball", {1, 0});
+  ball->AddComponent<Deaf>();
+  FixedSteps(5);
+  auto* late = area->AddComponent<TagPusher>();
+  FixedSteps(3);
+  EXPECT_EQ(late->stays, 3);
+  auto* onBall = ball->AddComponent<TagPusher>();
+  onBall->setEnabled(false);
+  FixedSteps(2);
+  EXPECT_EQ(onBall->stays, 0);
+  onBall->setEnabled(true);
+  FixedSteps(2);
+  EXPECT_EQ(onBall->stays, 2);
+  EXPECT_EQ(late->stays, 7);
+}
+
 TEST_F(PhysicsTest, APointRayFindsTheTopmostShapeAtThePointOrNothing) {
   GameObject* back = Box("back", {0, 0}, {4, 4});
   GameObject* front = Box("front", {0.5f, 0}, {1, 1});
