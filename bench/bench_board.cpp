@@ -7,6 +7,7 @@
 // real time the board plays.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -293,15 +294,26 @@ void PairedRounds(int rounds, int steps) {
 }
 
 // Start-up to the first frame, headless and muted, each on a fresh data folder: the median and the
-// spread of `runs` starts (the first warms the file cache and is left out).
+// spread of `runs` starts. The first start of the process is shown apart: it also pays what a process
+// loads once (sprite looks, the crypto library's set-up) and warms the file cache. The CPU time is this
+// thread's, split into our own code and the kernel's (file writes and their syncs, mostly).
 void StartUpTimes(int runs) {
   using Clock = std::chrono::steady_clock;
-  std::vector<double> ms, cpuMs;
-  const auto cpuNow = [] {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+  struct Cpu {
+    double user = 0, sys = 0;
+    double total() const { return user + sys; }
   };
+  const auto cpuNow = [] {
+    rusage ru{};
+    getrusage(RUSAGE_THREAD, &ru);
+    const auto ms = [](const timeval& t) {
+      return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3;
+    };
+    return Cpu{ms(ru.ru_utime), ms(ru.ru_stime)};
+  };
+  std::vector<double> ms, cpuMs, userMs, sysMs;
+  double firstMs = 0;
+  Cpu first;
   plonq::test::RefusingLoopback server;
   for (int i = 0; i <= runs; ++i) {
     std::string templ = (std::filesystem::temp_directory_path() / "plonq-bench-start-XXXXXX").string();
@@ -314,7 +326,7 @@ void StartUpTimes(int runs) {
       so.dataDir = templ;
       so.rewardServer = server.Root();
       const auto start = Clock::now();
-      const double cpuStart = cpuNow();
+      const Cpu cpuStart = cpuNow();
       plonq::GameSession session(so);
       std::string error;
       if (!session.Start(&error)) {
@@ -322,9 +334,17 @@ void StartUpTimes(int runs) {
         return;
       }
       session.Frame(kDt);
+      const double wall = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      const Cpu end = cpuNow();
+      const Cpu used{end.user - cpuStart.user, end.sys - cpuStart.sys};
       if (i > 0) {
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        cpuMs.push_back(cpuNow() - cpuStart);
+        ms.push_back(wall);
+        cpuMs.push_back(used.total());
+        userMs.push_back(used.user);
+        sysMs.push_back(used.sys);
+      } else {
+        firstMs = wall;
+        first = used;
       }
       session.Shutdown();
     }
@@ -332,13 +352,20 @@ void StartUpTimes(int runs) {
     std::filesystem::remove_all(templ, ec);
   }
   if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  std::sort(cpuMs.begin(), cpuMs.end());
-  const double median = ms[ms.size() / 2], cpu = cpuMs[cpuMs.size() / 2];
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  const double cpu = median(cpuMs);
   std::printf(
       "start-up to the first frame, headless and muted (median of %zu): %.1f ms (all %.1f-%.1f), %.1f ms of "
       "CPU time (aim 30) %s\n",
-      ms.size(), median, ms.front(), ms.back(), cpu, cpu <= 30 ? "ok" : "OVER");
+      ms.size(), median(ms), *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()),
+      cpu, cpu <= 30 ? "ok" : "OVER");
+  std::printf(
+      "  CPU split (medians): %.1f ms in our code, %.1f ms in the kernel; the process's first start: "
+      "%.1f ms, %.1f ms of CPU time (%.1f + %.1f)\n",
+      median(userMs), median(sysMs), firstMs, first.total(), first.user, first.sys);
   std::fflush(stdout);
 }
 
