@@ -1,5 +1,6 @@
 #include "reward_card/sdk/RewardSdkScene.h"
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -356,9 +357,11 @@ void RegisterRowTemplate(Scene& scene, const std::string& name, const json& all)
   });
 }
 
-void RegisterDialogTemplate(Scene& scene, const char* name, const json& all, bool china,
-                            const std::string& rowTemplate) {
+// The dialog's two templates share one copy of the values.
+void RegisterDialogTemplate(Scene& scene, const char* name, const std::shared_ptr<const json>& values,
+                            bool china, const std::string& rowTemplate) {
   scene.RegisterTemplate(name, [=](Scene& s, Transform* parent) -> GameObject* {
+    const json& all = *values;
     const json& cfg = Obj(all, "dialog");
     const json& texts = Obj(all, china ? "textsChina" : "texts");
     Scene::BuildScope build(s);
@@ -453,8 +456,9 @@ void RewardSdkScene::Build(Scene& scene) {
 
   const std::string rowTemplate = S(Obj(all, "winners"), "rowTemplate", "RankingListItem");
   RegisterRowTemplate(scene, rowTemplate, all);
-  RegisterDialogTemplate(scene, GiftCardDialog::kForeignTemplate, all, false, rowTemplate);
-  RegisterDialogTemplate(scene, GiftCardDialog::kChinaTemplate, all, true, rowTemplate);
+  const auto values = std::make_shared<const json>(all);
+  RegisterDialogTemplate(scene, GiftCardDialog::kForeignTemplate, values, false, rowTemplate);
+  RegisterDialogTemplate(scene, GiftCardDialog::kChinaTemplate, values, true, rowTemplate);
   BuildMoneyWidget(scene, root, all);
 #ifdef PLONQ_DEV_TOOLS
   Plonq::RewardCardSDK_Demo::Register(scene, root, Obj(all, "demo"));
