@@ -36,7 +36,7 @@ using namespace SceneValues;
 using namespace AdSceneParts;
 
 void BuildButton(Scene& scene, Transform* parent, const json& cfg) {
-  const json b = Obj(cfg, "button");
+  const json& b = Obj(cfg, "button");
   const Vec2 anchor = V2(b, "anchor", {1, 0.5f});
   const Vec2 size = V2(b, "size", {170, 170});
   GameObject* go = scene.CreateObject("BtnAdController", parent);
@@ -67,7 +67,7 @@ void BuildButton(Scene& scene, Transform* parent, const json& cfg) {
   count->minSize = 16;
   count->maxSize = 30;
   // The buff icon, scaled to 0 until a buff starts.
-  const json bi = Obj(cfg, "buffIcon");
+  const json& bi = Obj(cfg, "buffIcon");
   const Vec2 biAnchor = V2(bi, "anchor", {0, 0.5f});
   const Vec2 biSize = V2(bi, "size", {110, 110});
   RectTransform* buff = Rect(scene, "countDown", parent, biAnchor, V2(bi, "position", {90, 260}), biSize);

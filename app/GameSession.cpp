@@ -79,6 +79,8 @@ bool GameSession::Start(std::string* error) {
     // What the failing service logged is enough; nothing of the scene exists yet.
     return fail(StartFailure::StoreUnwritable, why);
   }
+  // Several builders, wakes and starts read the same scene values and settings files.
+  startReads_ = std::make_unique<Corlane::Res::BuiltinAssets::ReadOnce>();
   // The framework's managers come up before any scene object wakes.
   Corlane::Vanta::Initialize();
   if (options_.composeScene) ComposeScene(engine_->scene());
@@ -87,6 +89,7 @@ bool GameSession::Start(std::string* error) {
 
 void GameSession::Frame(double realSeconds) {
   if (engine_) engine_->Step(realSeconds);
+  startReads_.reset();
 }
 
 void GameSession::Shutdown() {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/res/BuiltinAssets.h"
 #include "platform/engine/Engine.h"
 #include "platform/files/FolderLock.h"
 #include "platform/render/Renderer.h"
@@ -66,6 +67,8 @@ class GameSession {
   std::unique_ptr<platform::Engine> engine_;
   std::unique_ptr<platform::Renderer> renderer_;
   bool shutDown_ = false;
+  // Each built-in file is read once from the start to the end of the first frame (see ReadOnce).
+  std::unique_ptr<Corlane::Res::BuiltinAssets::ReadOnce> startReads_;
 };
 
 }  // namespace plonq

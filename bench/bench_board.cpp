@@ -7,6 +7,7 @@
 // real time the board plays.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -292,53 +294,93 @@ void PairedRounds(int rounds, int steps) {
   }
 }
 
-// Start-up to the first frame, headless and muted, each on a fresh data folder: the median and the
-// spread of `runs` starts (the first warms the file cache and is left out).
-void StartUpTimes(int runs) {
-  using Clock = std::chrono::steady_clock;
-  std::vector<double> ms, cpuMs;
+// Start-up to the first frame, headless and muted, each on a fresh data folder (a first launch): the
+// median and the spread of `runs` starts. Beside it, a returning player's launch (the same folder
+// started again) and the first start of the process, which also pays what a process loads once
+// (sprite looks, the crypto library's set-up) and warms the file cache, so the medians leave it out.
+// The CPU time is this thread's, split into our own code and the kernel's (file writes and syncs); the
+// kernel apportions the split by clock ticks, so it is a rough guide where the total is exact.
+struct StartUp {
+  double wallMs = 0, userMs = 0, sysMs = 0;
+  double cpuMs() const { return userMs + sysMs; }
+};
+
+std::optional<StartUp> TimeOneStart(const std::string& dataDir, const std::string& rewardServer) {
   const auto cpuNow = [] {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+    rusage ru{};
+    getrusage(RUSAGE_THREAD, &ru);
+    const auto ms = [](const timeval& t) {
+      return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3;
+    };
+    return std::pair{ms(ru.ru_utime), ms(ru.ru_stime)};
   };
+  plonq::SessionOptions so;
+  so.headless = true;
+  so.mute = true;
+  so.seed = 12345;
+  so.dataDir = dataDir;
+  so.rewardServer = rewardServer;
+  const auto start = std::chrono::steady_clock::now();
+  const auto [user0, sys0] = cpuNow();
+  plonq::GameSession session(so);
+  std::string error;
+  if (!session.Start(&error)) {
+    std::fprintf(stderr, "bench_board: %s\n", error.c_str());
+    return std::nullopt;
+  }
+  session.Frame(kDt);
+  const auto [user1, sys1] = cpuNow();
+  StartUp t{std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+            user1 - user0, sys1 - sys0};
+  session.Shutdown();
+  return t;
+}
+
+void StartUpTimes(int runs) {
+  std::vector<StartUp> fresh, again;
+  StartUp first;
   plonq::test::RefusingLoopback server;
   for (int i = 0; i <= runs; ++i) {
     std::string templ = (std::filesystem::temp_directory_path() / "plonq-bench-start-XXXXXX").string();
     if (::mkdtemp(templ.data()) == nullptr) return;
-    {
-      plonq::SessionOptions so;
-      so.headless = true;
-      so.mute = true;
-      so.seed = 12345;
-      so.dataDir = templ;
-      so.rewardServer = server.Root();
-      const auto start = Clock::now();
-      const double cpuStart = cpuNow();
-      plonq::GameSession session(so);
-      std::string error;
-      if (!session.Start(&error)) {
-        std::fprintf(stderr, "bench_board: %s\n", error.c_str());
-        return;
-      }
-      session.Frame(kDt);
-      if (i > 0) {
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        cpuMs.push_back(cpuNow() - cpuStart);
-      }
-      session.Shutdown();
-    }
+    const auto a = TimeOneStart(templ, server.Root());
+    const auto b = a ? TimeOneStart(templ, server.Root()) : std::nullopt;
     std::error_code ec;
     std::filesystem::remove_all(templ, ec);
+    if (!a || !b) return;
+    if (i == 0) {
+      first = *a;
+    } else {
+      fresh.push_back(*a);
+      again.push_back(*b);
+    }
   }
-  if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  std::sort(cpuMs.begin(), cpuMs.end());
-  const double median = ms[ms.size() / 2], cpu = cpuMs[cpuMs.size() / 2];
+  if (fresh.empty()) return;
+  const auto median = [](const std::vector<StartUp>& v, double (*of)(const StartUp&)) {
+    std::vector<double> x;
+    for (const StartUp& t : v) x.push_back(of(t));
+    std::sort(x.begin(), x.end());
+    return x[x.size() / 2];
+  };
+  const auto wall = [](const StartUp& t) { return t.wallMs; };
+  const auto cpu = [](const StartUp& t) { return t.cpuMs(); };
+  const auto user = [](const StartUp& t) { return t.userMs; };
+  const auto sys = [](const StartUp& t) { return t.sysMs; };
+  std::vector<double> walls;
+  for (const StartUp& t : fresh) walls.push_back(t.wallMs);
+  const double cpuMedian = median(fresh, cpu);
   std::printf(
       "start-up to the first frame, headless and muted (median of %zu): %.1f ms (all %.1f-%.1f), %.1f ms of "
       "CPU time (aim 30) %s\n",
-      ms.size(), median, ms.front(), ms.back(), cpu, cpu <= 30 ? "ok" : "OVER");
+      fresh.size(), median(fresh, wall), *std::min_element(walls.begin(), walls.end()),
+      *std::max_element(walls.begin(), walls.end()), cpuMedian, cpuMedian <= 30 ? "ok" : "OVER");
+  std::printf("  of the CPU time (medians): %.1f ms in our code, %.1f ms in the kernel\n",
+              median(fresh, user), median(fresh, sys));
+  std::printf(
+      "  a returning player's start (the same folder again): %.1f ms, %.1f ms of CPU time (%.1f + %.1f)\n",
+      median(again, wall), median(again, cpu), median(again, user), median(again, sys));
+  std::printf("  the process's first start: %.1f ms, %.1f ms of CPU time (%.1f + %.1f)\n", first.wallMs,
+              first.cpuMs(), first.userMs, first.sysMs);
   std::fflush(stdout);
 }
 

@@ -33,7 +33,7 @@ ZivuvurBarrageUI* BarrageScene::Build(Scene& scene, MainGameUI* screen) {
     return nullptr;
   }
   const json cfg = SceneValues::Load(kConfigPath, "winner ticker");
-  const json line = Obj(cfg, "line");
+  const json& line = Obj(cfg, "line");
   const Vec2 lineSize = V2(line, "size", {740, 56});
   const float fontSize = F(line, "fontSize", 26);
   const platform::Color color = C(line, "textColor", "#FFFFFF");

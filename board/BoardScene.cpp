@@ -67,7 +67,7 @@ json LoadConfig() { return SceneValues::Load(kConfigPath, "board scene"); }
 constexpr int kMaxHp = 1000000;
 
 void SetupCamera(Scene& scene, const json& cfg) {
-  const json cam = Obj(cfg, "camera");
+  const json& cam = Obj(cfg, "camera");
   platform::Camera* camera = nullptr;
   for (platform::Camera* c : scene.FindObjectsOfType<platform::Camera>(true)) {
     if (!camera || c->gameObject().tag() == "MainCamera") camera = c;
@@ -91,7 +91,7 @@ void SetupPhysics(const json& cfg) {
     Log::Error("board scene: no physics world; balls will not fall");
     return;
   }
-  const json phys = Obj(cfg, "physics");
+  const json& phys = Obj(cfg, "physics");
   world->setGravity(V2(phys, "gravity", {0, -20}));
   world->setIterations(I(phys, "velocityIterations", 8, 1, 100), I(phys, "positionIterations", 3, 1, 100));
   // Layers whose shapes never meet: the world then neither tests nor reports those pairs.
@@ -110,7 +110,7 @@ void SetupPhysics(const json& cfg) {
 }
 
 void BuildWalls(Scene& scene, Transform* board, const json& cfg) {
-  const json w = Obj(cfg, "walls");
+  const json& w = Obj(cfg, "walls");
   const float half = F(w, "halfWidth", 5.06f), thick = F(w, "thickness", 1), height = F(w, "height", 40);
   for (int side : {-1, 1}) {
     GameObject* go = scene.CreateObject(side < 0 ? "WallLeft" : "WallRight", board);
@@ -185,7 +185,7 @@ ObstacleType TypeOf(const json& v) {
 // falls straight through.
 ObstacleManager* BuildCells(Scene& scene, Transform* board, const json& cfg) {
   Scene::BuildScope build(scene);
-  const json c = Obj(cfg, "cells");
+  const json& c = Obj(cfg, "cells");
   GameObject* root = scene.CreateObject("ObstacleManager", board);
   const float gap = F(c, "columnGap", 1.2f);
   const int order = I(c, "sortingOrder", 10);
@@ -227,19 +227,19 @@ ObstacleManager* BuildCells(Scene& scene, Transform* board, const json& cfg) {
 
 // The play field's root: the view switch moves and scales it and shows its base.
 GameObject* BuildQiu(Scene& scene, const json& cfg) {
-  const json q = Obj(cfg, "qiu");
+  const json& q = Obj(cfg, "qiu");
   GameObject* qiu = scene.CreateObject("Qiu");
   const Vec2 pos = V2(q, "position", {0, 0});
   qiu->transform().setPosition({pos.x, pos.y, 0});
   qiu->transform().setLocalScale({1, 1, 1});
-  const json shanCfg = Obj(q, "shan");
+  const json& shanCfg = Obj(q, "shan");
   GameObject* shan = scene.CreateObject("Shan", &qiu->transform());
   shan->transform().setLocalPosition({0, F(shanCfg, "y", -6.33f), 0});
   auto* shanSr = shan->AddComponent<platform::SpriteRenderer>();
   shanSr->setSprite(S(shanCfg, "look", "board_shan"));
   shanSr->setSize(V2(shanCfg, "size", {10.2f, 0.36f}));
   shanSr->setSortingOrder(I(shanCfg, "sortingOrder", 8));
-  const json baseCfg = Obj(q, "diZuo");
+  const json& baseCfg = Obj(q, "diZuo");
   GameObject* base = scene.CreateObject("DiZuo", &qiu->transform());
   base->transform().setLocalPosition({0, F(baseCfg, "y", -7.6f), 0});
   auto* baseSr = base->AddComponent<platform::SpriteRenderer>();
@@ -251,7 +251,7 @@ GameObject* BuildQiu(Scene& scene, const json& cfg) {
 }
 
 void RegisterBallTemplates(Scene& scene, const json& cfg) {
-  const json b = Obj(cfg, "ball");
+  const json& b = Obj(cfg, "ball");
   const float radius = F(b, "radius", 0.24f), size = F(b, "size", 0.48f), bounce = F(b, "bounciness", 0.25f);
   const float friction = F(b, "friction", 0.05f), density = F(b, "density", 1), drag = F(b, "drag", 0);
   const int order = I(b, "sortingOrder", 20), layer = I(b, "layer", 8);
@@ -278,7 +278,7 @@ void RegisterBallTemplates(Scene& scene, const json& cfg) {
     ctrl->spriteRenderer = sr;
     return go;
   });
-  const json pin = Obj(cfg, "pinBall");
+  const json& pin = Obj(cfg, "pinBall");
   const float pr = F(pin, "radius", 0.45f), ps = F(pin, "size", 0.9f), pb = F(pin, "bounciness", 0.5f);
   const std::string plook = S(pin, "look", "ball_pin");
   const int porder = I(pin, "sortingOrder", 21);
@@ -320,7 +320,7 @@ platform::Button* AddButton(Scene& scene, const std::string& name, Transform* pa
 
 // The plus beside the ball counter and the column of entries down the board's left and right edges.
 void BuildSideButtons(Scene& scene, MainGameUI* ui, RectTransform* counter, const json& hud) {
-  const json side = Obj(hud, "sideButtons");
+  const json& side = Obj(hud, "sideButtons");
   ui->btnBall = AddButton(scene, "btnBall", &counter->transform(), Obj(side, "plus"), {1, 0.5f}, {60, 0},
                           {90, 90}, "side_plus");
   Transform* root = &ui->transform();
@@ -332,7 +332,7 @@ void BuildSideButtons(Scene& scene, MainGameUI* ui, RectTransform* counter, cons
                              "side_capsule");
   ui->btnMore =
       AddButton(scene, "btnMore", root, Obj(side, "more"), {1, 1}, {-85, -420}, {140, 140}, "side_more");
-  const json redeem = Obj(side, "redeem");
+  const json& redeem = Obj(side, "redeem");
   platform::Button* btn =
       AddButton(scene, "btnRedeem", root, redeem, {1, 1}, {-85, -580}, {140, 140}, "side_redeem");
   ui->btnRedeem = btn;
@@ -370,7 +370,7 @@ platform::GameObject* AddTip(Scene& scene, const std::string& name, Transform* p
 }
 
 void BuildCashOutTips(Scene& scene, MainGameUI* ui, const json& hud) {
-  const json tips = Obj(hud, "cashOutTips");
+  const json& tips = Obj(hud, "cashOutTips");
   ui->coinsTips = AddTip(scene, "coinsTips", &ui->transform(), Obj(tips, "coin"), {0, -380},
                          "Cash out your coins now!", nullptr);
   platform::Text* moneyText = nullptr;
@@ -398,8 +398,8 @@ MainGameUI* BuildMainGameUI(Scene& scene, UIManager* hub, const json& cfg) {
   auto* ui = go->AddComponent<MainGameUI>();
   ui->cg = group;
 
-  const json hud = Obj(cfg, "hud");
-  const json bc = Obj(hud, "ballCounter");
+  const json& hud = Obj(cfg, "hud");
+  const json& bc = Obj(hud, "ballCounter");
   RectTransform* counter = Rect(scene, "BallCounter", &go->transform(), {0.5f, 1},
                                 V2(bc, "position", {0, -190}), V2(bc, "size", {360, 100}));
   auto* bg = counter->gameObject().AddComponent<platform::Image>();
@@ -414,13 +414,13 @@ MainGameUI* BuildMainGameUI(Scene& scene, UIManager* hub, const json& cfg) {
   RectTransform* num =
       Rect(scene, "ball", &counter->transform(), {0.5f, 0.5f}, {30, 0}, V2(bc, "size", {360, 100}));
   ui->ball = AddText(num, bc);
-  const json cd = Obj(hud, "ballCd");
+  const json& cd = Obj(hud, "ballCd");
   RectTransform* cdRt = Rect(scene, "ballCd", &go->transform(), {0.5f, 1}, V2(cd, "position", {0, -280}),
                              V2(cd, "size", {360, 60}));
   ui->ballCd = AddText(cdRt, cd);
   cdRt->gameObject().SetActive(false);
 
-  const json g = Obj(hud, "guide");
+  const json& g = Obj(hud, "guide");
   RectTransform* guide = Rect(scene, "Guide", &go->transform(), {0.5f, 0.5f}, V2(g, "position", {0, 240}),
                               V2(g, "size", {160, 160}));
   auto* hand = guide->gameObject().AddComponent<platform::Image>();
@@ -454,7 +454,7 @@ BallManager* BoardScene::Build(Scene& scene, UIManager* hub) {
   BuildWalls(scene, &board->transform(), cfg);
   BuildCells(scene, &board->transform(), cfg);
 
-  const json touch = Obj(cfg, "touchArea");
+  const json& touch = Obj(cfg, "touchArea");
   GameObject* area = scene.CreateObject("TouchArea", &board->transform());
   const Vec2 center = V2(touch, "center", {0, 0});
   area->transform().setPosition({center.x, center.y, 0});

@@ -86,7 +86,7 @@ std::vector<std::string> Strings(const json& j, std::string_view key) {
 }
 
 void BuildMeter(Scene& scene, MainGameUI* ui, const json& cfg) {
-  const json m = Obj(cfg, "meter");
+  const json& m = Obj(cfg, "meter");
   RectTransform* root = Rect(scene, "BonusMeter", &ui->transform(), {0.5f, 1}, V2(m, "position", {0, -470}),
                              V2(m, "size", {560, 90}));
   Transform* t = &root->transform();
@@ -102,7 +102,7 @@ void BuildMeter(Scene& scene, MainGameUI* ui, const json& cfg) {
 }
 
 void BuildPanel(Scene& scene, MainGameUI* ui, const json& cfg) {
-  const json p = Obj(cfg, "panel");
+  const json& p = Obj(cfg, "panel");
   RectTransform* root = Rect(scene, "jiLi", &ui->transform(), {0.5f, 1}, V2(p, "position", {0, -720}),
                              V2(p, "size", {760, 300}));
   auto* bg = root->gameObject().AddComponent<platform::Image>();
@@ -123,12 +123,12 @@ void BuildPanel(Scene& scene, MainGameUI* ui, const json& cfg) {
 }
 
 CollectBallUI* BuildCollector(Scene& scene, MainGameUI* ui, const json& cfg) {
-  const json c = Obj(cfg, "collector");
+  const json& c = Obj(cfg, "collector");
   RectTransform* root = Rect(scene, "CollectBallUI", &ui->transform(), {0.5f, 0}, V2(c, "position", {0, 70}),
                              V2(c, "size", {900, 110}));
   Transform* t = &root->transform();
   auto* collector = root->gameObject().AddComponent<CollectBallUI>();
-  const json bar = Obj(c, "bar");
+  const json& bar = Obj(c, "bar");
   const Vec2 barSize = V2(bar, "size", {600, 44});
   AddImage(scene, "Back", t, Obj(c, "back"), {0.5f, 0.5f}, {-90, 0}, {620, 60}, "collect_back");
   collector->processBar = AddBar(scene, "processBar", t, bar, {-90, 0}, barSize, "collect_fill");
@@ -138,7 +138,7 @@ CollectBallUI* BuildCollector(Scene& scene, MainGameUI* ui, const json& cfg) {
   collector->moveProcessBar = shine->gameObject().GetComponent<RectTransform>();
   collector->moveProcessBarRectWidth = barSize.x;
   collector->processText = AddText(scene, "processText", t, Obj(c, "text"), {-90, 0}, {600, 60}, 36);
-  const json fire = Obj(c, "fire");
+  const json& fire = Obj(c, "fire");
   RectTransform* btnRt =
       Rect(scene, "fireBtn", t, {0.5f, 0.5f}, V2(fire, "position", {330, 0}), V2(fire, "size", {200, 110}));
   auto* img = btnRt->gameObject().AddComponent<platform::Image>();

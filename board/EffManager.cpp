@@ -120,7 +120,7 @@ platform::AnimationCurve EffManager::PopCurveFrom(const nlohmann::json& keys) {
 
 EffManager::EffManager() {
   const nlohmann::json cfg = SceneValues::Load("scene/board", "board scene");
-  const nlohmann::json effects = SceneValues::Obj(cfg, "effects");
+  const nlohmann::json& effects = SceneValues::Obj(cfg, "effects");
   const nlohmann::json* keys = platform::JsonRead::Find(effects, "popCurve");
   effectAniCurve = PopCurveFrom(keys ? *keys : nlohmann::json());
 }

@@ -54,12 +54,12 @@ void SpriteTemplate(Scene& scene, const std::string& name, const std::string& lo
 
 std::vector<SlotsPropAttribute> Looks(const json& cfg) {
   std::vector<SlotsPropAttribute> out;
-  const json looks = Obj(cfg, "looks");
+  const json& looks = Obj(cfg, "looks");
   const std::string tips = S(looks, "tips", "hole_tip_small"), bigTips = S(looks, "bigTips", "hole_tip_big");
   for (int i = 0; i < kSlotsTypeCount; ++i) {
     const auto type = static_cast<SlotsType>(i);
     if (type == SlotsType::Special) continue;  // never shown
-    const json one = Obj(looks, SlotsTypeName(type));
+    const json& one = Obj(looks, SlotsTypeName(type));
     out.push_back(
         {type, S(one, "icon", "white"), S(one, "tips", tips.c_str()), S(one, "bigTips", bigTips.c_str())});
   }
@@ -111,7 +111,7 @@ SlotsController* BuildHole(Scene& scene, Transform* row, int index, const json& 
   hole->holeEffectSpr = S(h, "holeEffect", "hole_all_lit");
 
   // The amount label is world text, so it stays with its hole however the window is sized.
-  const json lbl = Obj(h, "label");
+  const json& lbl = Obj(h, "label");
   hole->txtQtyOffset = platform::Vec3(V2(lbl, "offset", {0, -0.85f}), 0);
   GameObject* labelGo = scene.CreateObject("txtQty", t);
   labelGo->transform().setLocalPosition(hole->txtQtyOffset);
@@ -122,7 +122,7 @@ SlotsController* BuildHole(Scene& scene, Transform* row, int index, const json& 
   label->setSortingOrder(order + 4);
   hole->txtQty = label;
 
-  const json particles = Obj(h, "particles");
+  const json& particles = Obj(h, "particles");
   hole->particleLightCoin = S(particles, "lightCoin", "Effect/aa");
   hole->particleIceMoney = S(particles, "iceMoney", "Effect/bb");
   hole->particleBoom = S(particles, "boom", "Effect/cc");
@@ -132,19 +132,19 @@ SlotsController* BuildHole(Scene& scene, Transform* row, int index, const json& 
 }
 
 void RegisterEffectTemplates(Scene& scene, const json& cfg) {
-  const json p = Obj(cfg, "particles");
+  const json& p = Obj(cfg, "particles");
   const Vec2 size = V2(p, "size", {0.5f, 0.5f});
   SpriteTemplate(scene, "Effect/aa", S(p, "lightCoinLook", "cell_light_coin"), size, 40);
   SpriteTemplate(scene, "Effect/bb", S(p, "iceMoneyLook", "cell_ice_money"), size, 40);
   SpriteTemplate(scene, "Effect/cc", S(p, "boomLook", "cell_bomb"), size, 40);
-  const json jet = Obj(cfg, "jet");
+  const json& jet = Obj(cfg, "jet");
   SpriteTemplate(scene, S(jet, "greenBall", "HoleGreenBall"), S(jet, "look", "ball_green"),
                  V2(jet, "size", {0.48f, 0.48f}), 22);
 }
 
 void BuildPools(Scene& scene, const json& cfg) {
   if (PoolManager::ins || !scene.FindObjectsOfType<PoolManager>(true).empty()) return;
-  const json e = Obj(cfg, "effects");
+  const json& e = Obj(cfg, "effects");
   const Vec2 hit = V2(e, "hitSize", {0.9f, 0.9f}), create = V2(e, "createSize", {1.1f, 1.1f});
   SpriteTemplate(scene, "Eff/AniHit", S(e, "hitLook", "hole_hit_ring"), hit, 30);
   SpriteTemplate(scene, "Eff/AniCreate", S(e, "createLook", "hole_create_ring"), create, 31);
@@ -205,11 +205,11 @@ BottomSlotsManager* HolesScene::Build(Scene& scene, Transform* board) {
   rowGo->transform().setLocalPosition({0, 0, 0});
   auto* row = rowGo->AddComponent<BottomSlotsManager>();
   row->slotsPropAttribute = Looks(cfg);
-  const json jet = Obj(cfg, "jet");
+  const json& jet = Obj(cfg, "jet");
   row->greenBall = S(jet, "greenBall", "HoleGreenBall");
   row->percentage = F(jet, "percentage", 0.3f);
 
-  const json h = Obj(cfg, "hole");
+  const json& h = Obj(cfg, "hole");
   const json* spots = platform::JsonRead::Find(cfg, "holes");
   const size_t count = spots && spots->is_array() ? spots->size() : 3;
   for (size_t i = 0; i < count; ++i) {

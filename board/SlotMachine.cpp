@@ -154,7 +154,7 @@ SlotMachineTable ParseHole777Config(const std::string& text) {
     }
     SlotMachineBand band{key, *threshold, {}};
     for (size_t i = 0; i < list.size(); ++i) {
-      const json row = json::parse(list[i].dump(), nullptr, false);
+      const json row(list[i]);  // the same value, without printing and reading it again
       if (auto m = Record(row, "slot machine: hole row " + key + "[" + std::to_string(i) + "]"))
         band.rows.push_back(std::move(*m));
     }

@@ -73,7 +73,7 @@ std::vector<Vec3> Points(const json& j, std::string_view key) {
 // --- the machine ---
 
 void BuildReels(Scene& scene, SlotMachineManager* mgr, Transform* frame, const json& m) {
-  const json reels = Obj(m, "reels");
+  const json& reels = Obj(m, "reels");
   const float spacing = F(reels, "spacing", 135);
   const float scale = F(reels, "scale", 0.45f);
   const int symbols = std::max(3, I(reels, "symbolsPerReel", 5));
@@ -99,7 +99,7 @@ void BuildReels(Scene& scene, SlotMachineManager* mgr, Transform* frame, const j
 
 void BuildRewardListButton(Scene& scene, SlotMachineManager* mgr, MainGameUI* ui, const json& m) {
   if (!ui) return;
-  const json b = Obj(m, "rewardListButton");
+  const json& b = Obj(m, "rewardListButton");
   GameObject* go = scene.CreateObject("btnRewardList", &ui->transform());
   auto* rt = go->AddComponent<platform::RectTransform>();
   const Vec2 anchor = V2(b, "anchor", {1, 1});
@@ -109,7 +109,7 @@ void BuildRewardListButton(Scene& scene, SlotMachineManager* mgr, MainGameUI* ui
 }
 
 SlotMachineManager* BuildMachine(Scene& scene, Transform* parent, MainGameUI* ui, const json& cfg) {
-  const json m = Obj(cfg, "machine");
+  const json& m = Obj(cfg, "machine");
   GameObject* root = scene.CreateObject("SlotMachine", parent);
   const Vec2 pos = V2(m, "position", {2.45f, 6.75f});
   const float units = std::clamp(F(m, "worldPerUnit", 0.01f), 0.001f, 1.0f);
@@ -134,13 +134,13 @@ SlotMachineManager* BuildMachine(Scene& scene, Transform* parent, MainGameUI* ui
     SpriteOf(scene, "CoverBottom", frame, Obj(m, "coverBottom"), "slot_cover_bottom", {480, 44}, {0, -66},
              order + 4);
 
-    const json lever = Obj(m, "lever");
+    const json& lever = Obj(m, "lever");
     mgr->handles = Strings(lever, "frames");
     if (mgr->handles.empty()) mgr->handles = {"slot_lever_0", "slot_lever_1", "slot_lever_2"};
     mgr->handleImg = Sprite(scene, "Handle", frame, mgr->handles.front(), V2(lever, "size", {44, 150}),
                             V2(lever, "position", {-262, 10}), order + 2);
 
-    const json money = Obj(m, "moneyAnimation");
+    const json& money = Obj(m, "moneyAnimation");
     GameObject* aniGo = scene.CreateObject("ani_money", frame);
     const Vec2 aniPos = V2(money, "position", {0, 0});
     aniGo->transform().setLocalPosition({aniPos.x, aniPos.y, 0});
@@ -150,14 +150,14 @@ SlotMachineManager* BuildMachine(Scene& scene, Transform* parent, MainGameUI* ui
     ani->sortingOrder = I(money, "sortingOrder", order + 5);
     mgr->ani_money = ani;
 
-    const json cd = Obj(m, "countDown");
+    const json& cd = Obj(m, "countDown");
     mgr->countDown =
         Sprite(scene, "countDown", &root->transform(), mgr->ImgList.front(), V2(cd, "size", {150, 150}),
                V2(cd, "position", {0, 0}), I(cd, "sortingOrder", order + 8));
     mgr->win =
         &SpriteOf(scene, "win", &root->transform(), Obj(m, "win"), "slot_win", {430, 70}, {0, 70}, order + 7)
              ->gameObject();
-    const json tips = Obj(m, "winTips");
+    const json& tips = Obj(m, "winTips");
     mgr->winTips = SpriteOf(scene, "winTips", &root->transform(), tips, "slot_tip_Null", {420, 84}, {0, -130},
                             order + 9);
     for (int t = 0; t < kSlotMachineTypeCount; ++t) {
@@ -172,7 +172,7 @@ SlotMachineManager* BuildMachine(Scene& scene, Transform* parent, MainGameUI* ui
                                   "slot_fx_money", {700, 300}, {0, -120}, order + 6)
                              ->gameObject();
     mgr->invokeTime = F(m, "invokeTime", 0.8f);
-    const json balls = Obj(m, "freeBalls");
+    const json& balls = Obj(m, "freeBalls");
     mgr->freeBallCount = std::clamp(I(balls, "count", 20), 0, 100);
     mgr->freeBallRange = std::clamp(F(balls, "range", 2), 0.0f, 5.0f);
     mgr->freeBallOrigin = V2(balls, "origin", {0, 8});
@@ -188,11 +188,11 @@ SlotMachineManager* BuildMachine(Scene& scene, Transform* parent, MainGameUI* ui
 // --- the main view ---
 
 void BuildMainView(Scene& scene, GameManager* game, const json& cfg) {
-  const json v = Obj(cfg, "mainView");
+  const json& v = Obj(cfg, "mainView");
   GameObject* root = scene.CreateObject("MainGameView");
   GameObject* view = scene.CreateObject("View", &root->transform());
 
-  const json hole = Obj(v, "hole777");
+  const json& hole = Obj(v, "hole777");
   GameObject* h = scene.CreateObject("StartMachineSlots", &view->transform());
   const float holeScale = F(hole, "scale", 1.5f);
   h->transform().setLocalScale({holeScale, holeScale, 1});
@@ -215,7 +215,7 @@ void BuildMainView(Scene& scene, GameManager* game, const json& cfg) {
                                                                  : platform::PathType::Linear;
   auto* ctrl = h->AddComponent<StartMachineSlotsController>();
   ctrl->path = path;
-  const json light = Obj(hole, "light");
+  const json& light = Obj(hole, "light");
   ctrl->startMachineSlotsLightPref = S(light, "template", "StartMachineSlotsLight");
   ctrl->lightSeconds = F(light, "seconds", 3);
   const std::string lightLook = S(light, "look", "hole_777_light");
@@ -231,7 +231,7 @@ void BuildMainView(Scene& scene, GameManager* game, const json& cfg) {
     });
   if (game) game->startMachineSlots = h;
 
-  const json borders = Obj(v, "borders");
+  const json& borders = Obj(v, "borders");
   const float bx = F(borders, "x", 4.98f);
   const Vec2 bsize = V2(borders, "size", {0.16f, 17.4f});
   const int border = I(borders, "sortingOrder", 9);
@@ -243,7 +243,7 @@ void BuildMainView(Scene& scene, GameManager* game, const json& cfg) {
              {bx, F(borders, "y", -0.2f)}, border);
   rightSr->setFlipX(true);
 
-  const json pipe = Obj(v, "pipe");
+  const json& pipe = Obj(v, "pipe");
   SpriteRenderer* pipeSr =
       SpriteOf(scene, "GuanDao", &root->transform(), pipe, "view_pipe", {0.9f, 6}, {-0.45f, 15}, 30);
   auto* mgr = root->AddComponent<MainGameView>();
@@ -255,7 +255,7 @@ void BuildMainView(Scene& scene, GameManager* game, const json& cfg) {
 // --- the background ---
 
 void BuildBackground(Scene& scene, MainGameUI* ui, const json& cfg) {
-  const json b = Obj(cfg, "background");
+  const json& b = Obj(cfg, "background");
   GameObject* root = scene.CreateObject("Bg");
   auto* bg = root->AddComponent<BgCtr>();
   Transform* t = &root->transform();
@@ -264,7 +264,7 @@ void BuildBackground(Scene& scene, MainGameUI* ui, const json& cfg) {
     return sr;
   };
   bg->Bg_1 = hidden(SpriteOf(scene, "Bg_1", t, Obj(b, "bonus"), "bg_bonus", {10.6f, 18.4f}, {0, 0}, -20));
-  const json deco = Obj(b, "sideDecorations");
+  const json& deco = Obj(b, "sideDecorations");
   bg->left_sp =
       &SpriteOf(scene, "left_sp", t, deco, "bg_side_deco", {0.6f, 14}, {-4.75f, 0}, -18)->gameObject();
   bg->right_sp =
@@ -273,18 +273,18 @@ void BuildBackground(Scene& scene, MainGameUI* ui, const json& cfg) {
   bg->right_sp->transform().setLocalPosition({-bg->left_sp->transform().localPosition().x, 0, 0});
   bg->left_sp->SetActive(false);
   bg->right_sp->SetActive(false);
-  const json glow = Obj(b, "sideGlow");
+  const json& glow = Obj(b, "sideGlow");
   bg->leftji_tr = hidden(SpriteOf(scene, "leftji_tr", t, glow, "bg_side_glow", {1.2f, 18}, {-4.9f, 0}, -19));
   bg->rightji_tr =
       hidden(SpriteOf(scene, "rightji_tr", t, glow, "bg_side_glow", {1.2f, 18}, {-4.9f, 0}, -19));
   bg->rightji_tr->transform().setLocalPosition({-bg->leftji_tr->transform().localPosition().x, 0, 0});
-  const json grass = Obj(b, "grass");
+  const json& grass = Obj(b, "grass");
   bg->caocong1 = SpriteOf(scene, "caocong1", t, grass, "bg_grass", {2.6f, 1.0f}, {-3.9f, -8.55f}, 2);
   bg->caocong2 = SpriteOf(scene, "caocong2", t, grass, "bg_grass", {2.6f, 1.0f}, {-3.9f, -8.55f}, 2);
   bg->caocong2->transform().setLocalPosition(
       {-bg->caocong1->transform().localPosition().x, bg->caocong1->transform().localPosition().y, 0});
   bg->caocong2->setFlipX(true);
-  const json grassBonus = Obj(b, "grassBonus");
+  const json& grassBonus = Obj(b, "grassBonus");
   bg->caocong1_1 = hidden(
       SpriteOf(scene, "caocong1_1", t, grassBonus, "bg_grass_bonus", {2.6f, 1.0f}, {-3.9f, -8.55f}, 2));
   bg->caocong2_1 = hidden(
@@ -296,7 +296,7 @@ void BuildBackground(Scene& scene, MainGameUI* ui, const json& cfg) {
   if (GameObject* field = scene.FindIncludingInactive("Qiu"))
     if (Transform* shan = field->transform().Find("Shan"))
       bg->Shan = shan->gameObject().GetComponent<SpriteRenderer>();
-  const json rainbow = Obj(b, "rainbow");
+  const json& rainbow = Obj(b, "rainbow");
   GameObject* rb = scene.CreateObject("caiHong_tr", t);
   const Vec2 rbPos = V2(rainbow, "position", {0, 3});
   rb->transform().setLocalPosition({rbPos.x, rbPos.y, 0});

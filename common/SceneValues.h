@@ -47,10 +47,13 @@ inline std::string S(const nlohmann::json& j, std::string_view key, const char* 
 inline platform::Color C(const nlohmann::json& j, std::string_view key, const char* fallback) {
   return platform::Color::FromHex(S(j, key, fallback).c_str());
 }
-inline nlohmann::json Obj(const nlohmann::json& j, std::string_view key) {
+// The object at `key`, or an empty one; a view into `j`, which must outlive it (hence no temporaries).
+inline const nlohmann::json& Obj(const nlohmann::json& j, std::string_view key) {
+  static const nlohmann::json empty = nlohmann::json::object();
   const nlohmann::json* v = platform::JsonRead::Find(j, key);
-  return v && v->is_object() ? *v : nlohmann::json::object();
+  return v && v->is_object() ? *v : empty;
 }
+const nlohmann::json& Obj(nlohmann::json&& j, std::string_view key) = delete;
 
 // The builder's JSON object at `path`; an empty object (and a warning naming
 // `what`) when it is missing, so every value takes its fallback.

@@ -74,11 +74,14 @@ void PushDataSetting::AddPush() {
   }
   pushDatas = Plan(PushTexts, now);
   service->CreateChannel(Channel);
-  service->CancelChannel(Channel);
   const double epochNow = platform::Time::Now();
   const std::string& title = platform::Application::productName();
+  std::vector<platform::Notifications::Request> requests;
+  requests.reserve(pushDatas.size());
   for (const PushDataTime& entry : pushDatas)
-    service->Send(title, entry.text, epochNow + static_cast<double>(entry.time.SecondsSince(now)), Channel);
+    requests.push_back({title, entry.text, epochNow + static_cast<double>(entry.time.SecondsSince(now))});
+  // One write of the schedule for the whole registration, not one per reminder.
+  service->ReplaceChannel(Channel, requests);
   PlayerDataManager::LastRegisterPushTime(now);
   Log::Info("push: " + std::to_string(pushDatas.size()) + " reminders registered");
 }

@@ -1,5 +1,6 @@
 #include "shell/SupportScene.h"
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -206,12 +207,13 @@ GameObject* BuildRating(Scene& s, Transform* parent, const json& all) {
 }  // namespace
 
 void SupportScene::RegisterTemplates(Scene& scene) {
-  const json cfg = LoadConfig();
-  const json names = JsonRead::Object(cfg, "templates");
+  // One copy of the values for all the pages' builders.
+  const auto cfg = std::make_shared<const json>(LoadConfig());
+  const json names = JsonRead::Object(*cfg, "templates");
   auto reg = [&](const char* key, const char* fallback,
                  GameObject* (*build)(Scene&, Transform*, const json&)) {
     scene.RegisterTemplate(S(names, key, fallback),
-                           [cfg, build](Scene& s, Transform* parent) { return build(s, parent, cfg); });
+                           [cfg, build](Scene& s, Transform* parent) { return build(s, parent, *cfg); });
   };
   reg("more", "Support/MoreUI", BuildMore);
   reg("settings", "Support/SettingsUI", BuildSettings);

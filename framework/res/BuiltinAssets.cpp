@@ -33,10 +33,28 @@ BuiltinAssets::AssetPtr Build(const fs::path& file, std::string address) {
   return asset;
 }
 
+thread_local BuiltinAssets::ReadOnce* readOnce = nullptr;
+
 }  // namespace
+
+BuiltinAssets::ReadOnce::ReadOnce() : outer_(readOnce) {
+  if (!outer_) readOnce = this;
+}
+
+BuiltinAssets::ReadOnce::~ReadOnce() {
+  if (readOnce == this) readOnce = outer_;
+}
 
 BuiltinAssets::AssetPtr BuiltinAssets::Load(std::string_view path) {
   if (path.empty()) return nullptr;
+  if (ReadOnce* once = readOnce) {
+    if (auto it = once->assets_.find(path); it != once->assets_.end()) return it->second;
+    readOnce = nullptr;  // the uncached read below
+    AssetPtr asset = Load(path);
+    readOnce = once;
+    if (asset) once->assets_.emplace(std::string(path), asset);
+    return asset;
+  }
   auto full = platform::Resources::Resolve(path);
   if (!full) return nullptr;
   for (const char* ext : {"", ".json", ".txt"}) {

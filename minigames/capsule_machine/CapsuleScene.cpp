@@ -73,18 +73,18 @@ platform::Button* SpinButton(Scene& scene, const std::string& name, Transform* p
 }
 
 NiuDanContro* BuildMachine(Scene& scene, const json& cfg) {
-  const json w = Obj(cfg, "world");
+  const json& w = Obj(cfg, "world");
   const int order = I(w, "sortingOrder", 40);
   GameObject* root = scene.CreateObject("NiuDan");
   Transform* r = &root->transform();
 
-  const json bgCfg = Obj(w, "background");
+  const json& bgCfg = Obj(w, "background");
   platform::SpriteRenderer* bg = Sprite(scene, "Bg", r, S(bgCfg, "look", "capsule_bg"),
                                         V2(bgCfg, "size", {10.4f, 18.4f}), {0, 0}, order);
   GameObject* body = scene.CreateObject("panrt", r);
   Transform* b = &body->transform();
 
-  const json dome = Obj(w, "dome");
+  const json& dome = Obj(w, "dome");
   const Vec2 domeAt = V2(dome, "position", {0, 2.2f});
   const Vec2 domeSize = V2(dome, "size", {7.2f, 7.2f});
   Sprite(scene, "Body", b, S(Obj(w, "body"), "look", "capsule_body"),
@@ -95,7 +95,7 @@ NiuDanContro* BuildMachine(Scene& scene, const json& cfg) {
   Sprite(scene, "Shine", b, S(dome, "shine", "capsule_dome_shine"), domeSize, domeAt, order + 6);
 
   // The machine's lights: its looping animation.
-  const json lights = Obj(w, "lights");
+  const json& lights = Obj(w, "lights");
   GameObject* lightsGo = scene.CreateObject("Men_Ani", b);
   lightsGo->transform().setLocalPosition({domeAt.x, domeAt.y, 0});
   auto* men = lightsGo->AddComponent<platform::SkeletonAnimation>();
@@ -105,7 +105,7 @@ NiuDanContro* BuildMachine(Scene& scene, const json& cfg) {
   men->sortingOrder = order + 1;
 
   // The glass: a ring of blocks around the dome.
-  const json wall = Obj(w, "wall");
+  const json& wall = Obj(w, "wall");
   const int count = std::clamp(I(wall, "count", 24), 8, 96);
   const float radius = F(wall, "radius", 3.15f), thick = F(wall, "thickness", 0.3f);
   const float length = 2.0f * kPi * radius / static_cast<float>(count) * F(wall, "overlap", 1.15f);
@@ -132,7 +132,7 @@ NiuDanContro* BuildMachine(Scene& scene, const json& cfg) {
   }
 
   // The capsules, stacked in rows in the lower half of the dome.
-  const json cap = Obj(w, "capsule");
+  const json& cap = Obj(w, "capsule");
   const int capsules = std::clamp(I(cap, "count", 14), 0, 60);
   const float capR = std::clamp(F(cap, "radius", 0.46f), 0.1f, 1.5f);
   const float capSize = F(cap, "size", 0.98f);
@@ -159,7 +159,7 @@ NiuDanContro* BuildMachine(Scene& scene, const json& cfg) {
   }
 
   // The push area in the lower part of the dome; on only while a spin shakes.
-  const json push = Obj(w, "push");
+  const json& push = Obj(w, "push");
   GameObject* pushGo = scene.CreateObject("AddForce", b);
   const Vec2 pushAt = V2(push, "position", {0, 0.3f});
   pushGo->transform().setLocalPosition({pushAt.x, pushAt.y, 0});
@@ -168,13 +168,13 @@ NiuDanContro* BuildMachine(Scene& scene, const json& cfg) {
   pusher->force = V2(push, "force", {300, 400});
   pushGo->SetActive(false);
 
-  const json fall = Obj(w, "fallBall");
+  const json& fall = Obj(w, "fallBall");
   const float fallSize = F(fall, "size", 1.0f);
   platform::SpriteRenderer* fallBall = Sprite(scene, "FallBall", b, prizes[0], {fallSize, fallSize},
                                               V2(fall, "position", {0, -3.55f}), order + 5);
   fallBall->gameObject().SetActive(false);
 
-  const json show = Obj(w, "showBall");
+  const json& show = Obj(w, "showBall");
   // Under the body, so a spin that finishes after the close pays without showing over the board.
   GameObject* showHolder = scene.CreateObject("ShowBallHolder", b);
   const Vec2 holderAt = V2(show, "holder", {0, 1.2f});
@@ -185,7 +185,7 @@ NiuDanContro* BuildMachine(Scene& scene, const json& cfg) {
              {0, F(show, "startHeight", -5.2f)}, order + 8);
   showBall->gameObject().SetActive(false);
 
-  const json open = Obj(w, "open");
+  const json& open = Obj(w, "open");
   const std::string openLook = S(open, "look", "capsule_open");
   platform::SkeletonData::Register(openLook, {{"open", std::clamp(F(open, "duration", 1.0f), 0.1f, 10.0f)}});
   GameObject* openGo = scene.CreateObject("Guan_Ani", b);
@@ -221,7 +221,7 @@ NiuDanContro* BuildMachine(Scene& scene, const json& cfg) {
   machine->Guan_Ani = guan;
   machine->triggerBall = trigger;
   machine->prize_txt = won;
-  const json p = Obj(cfg, "prizes");
+  const json& p = Obj(cfg, "prizes");
   const auto coins = Range(p, "coins", {8000, 15000}), money = Range(p, "money", {8000, 15000}),
              balls = Range(p, "balls", {35, 70});
   machine->prizes = {coins[0], coins[1], money[0], money[1], balls[0], balls[1]};
@@ -229,7 +229,7 @@ NiuDanContro* BuildMachine(Scene& scene, const json& cfg) {
 }
 
 UIGashapon* BuildButtons(Scene& scene, UIManager* hub, NiuDanContro* machine, const json& cfg) {
-  const json ui = Obj(cfg, "ui");
+  const json& ui = Obj(cfg, "ui");
   RectTransform* root = Stretch(scene, "UIGashapon", &hub->transform());
   GameObject& go = root->gameObject();
   auto* canvas = go.AddComponent<platform::Canvas>();
@@ -238,17 +238,17 @@ UIGashapon* BuildButtons(Scene& scene, UIManager* hub, NiuDanContro* machine, co
   Transform* t = &go.transform();
 
   // The machine itself takes the presses that fall on it: it says how to play.
-  const json m = Obj(ui, "machine");
+  const json& m = Obj(ui, "machine");
   RectTransform* bgRt =
       Rect(scene, "Bg_btn", t, {0.5f, 0.5f}, V2(m, "position", {0, 190}), V2(m, "size", {760, 820}));
   bgRt->gameObject().AddComponent<platform::Graphic>();
   auto* bgBtn = bgRt->gameObject().AddComponent<platform::Button>();
 
-  const json title = Obj(ui, "title");
+  const json& title = Obj(ui, "title");
   AddTextFrom(
       Rect(scene, "Title", t, {0.5f, 1}, V2(title, "position", {0, -150}), V2(title, "size", {900, 120})),
       title, 78, "#FFE27A");
-  const json count = Obj(ui, "count");
+  const json& count = Obj(ui, "count");
   const Vec2 countAt = V2(count, "position", {0, -260});
   json label = count;
   label["text"] = S(count, "label", "Spins left today");
@@ -260,19 +260,19 @@ UIGashapon* BuildButtons(Scene& scene, UIManager* hub, NiuDanContro* machine, co
       Rect(scene, "niuDan_txt", t, {0.5f, 1}, {countAt.x, countAt.y - 75}, V2(count, "size", {600, 80})),
       count, 54, "#FFFFFF");
 
-  const json close = Obj(ui, "close");
+  const json& close = Obj(ui, "close");
   RectTransform* closeRt =
       Rect(scene, "Close_btn", t, {1, 1}, V2(close, "position", {-100, -250}), V2(close, "size", {120, 120}));
   AddImage(closeRt, S(close, "look", "capsule_btn_close"), true);
   auto* closeBtn = closeRt->gameObject().AddComponent<platform::Button>();
 
-  const json place = Obj(ui, "button");
+  const json& place = Obj(ui, "button");
   platform::Button* freeBtn = SpinButton(scene, "Free_btn", t, place, Obj(ui, "free"), "capsule_btn_free");
   platform::Button* adBtn = SpinButton(scene, "AdFree_btn", t, place, Obj(ui, "ad"), "capsule_btn_ad");
   RectTransform* endRt = Rect(scene, "End_tr", t, {0.5f, 0}, V2(place, "position", {0, 250}),
                               V2(place, "size", {680, 170}) + Vec2{220, 0});
   AddTextFrom(endRt, Obj(ui, "end"), 46, "#FFE27A", true);
-  const json run = Obj(ui, "running");
+  const json& run = Obj(ui, "running");
   RectTransform* runRt =
       Rect(scene, "Runing_tr", t, {0.5f, 0}, V2(run, "position", {0, 430}), V2(run, "size", {700, 80}));
   AddTextFrom(runRt, run, 46, "#FFFFFF");

@@ -60,13 +60,13 @@ FirstItem* BuildRow(Scene& s, Transform* parent, const json& item, Vec2 cell, in
   RectTransform* icon =
       Rect(s, "Icon_img", &holder->transform(), {0.5f, 0.5f}, {0, 0}, V2(item, "iconSize", {190, 190}));
   row->Icon_img = AddImage(icon, "", false);
-  const json badge = Obj(item, "badge");
+  const json& badge = Obj(item, "badge");
   RectTransform* tip = Rect(s, "Tip_tr", &rt->transform(), {1, 1}, V2(badge, "position", {-34, -34}),
                             V2(badge, "size", {64, 64}));
   AddImage(tip, S(badge, "look", "fruit_badge"), false);
   tip->gameObject().SetActive(false);
   row->Tip_tr = &tip->gameObject();
-  const json count = Obj(item, "count");
+  const json& count = Obj(item, "count");
   RectTransform* num = Rect(s, "Num_txt", &rt->transform(), {0.5f, 0}, V2(count, "position", {0, 30}),
                             V2(count, "size", {260, 60}));
   row->Num_txt = AddTextFrom(num, count, 44, "#5A2D00");
@@ -75,7 +75,7 @@ FirstItem* BuildRow(Scene& s, Transform* parent, const json& item, Vec2 cell, in
 
 void RegisterTemplates(Scene& scene, const json& cfg) {
   scene.RegisterTemplate(FruitsManager::UIname, [cfg](Scene& s, Transform* parent) {
-    const json page = Obj(cfg, "page");
+    const json& page = Obj(cfg, "page");
     RectTransform* root = Stretch(s, "UIFrite", parent);
     GameObject& go = root->gameObject();
     auto* canvas = go.AddComponent<platform::Canvas>();
@@ -84,11 +84,11 @@ void RegisterTemplates(Scene& scene, const json& cfg) {
     // The background takes every press, so nothing reaches the board behind it.
     AddImage(root, S(page, "background", "fruit_page_bg"), true);
     Transform* t = &go.transform();
-    const json title = Obj(page, "title");
+    const json& title = Obj(page, "title");
     AddTextFrom(
         Rect(s, "Title", t, {0.5f, 1}, V2(title, "position", {0, -150}), V2(title, "size", {900, 120})),
         title, 78, "#FFE27A");
-    const json owned = Obj(page, "owned");
+    const json& owned = Obj(page, "owned");
     const Vec2 ownedAt = V2(owned, "position", {0, -265});
     json label = owned;
     label["text"] = S(owned, "label", "");
@@ -97,7 +97,7 @@ void RegisterTemplates(Scene& scene, const json& cfg) {
     platform::Text* tip = AddTextFrom(Rect(s, "tip_txtpro", t, {0.5f, 1}, {ownedAt.x + 360, ownedAt.y},
                                            {200, V2(owned, "size", {900, 70}).y}),
                                       owned, 46, "#30F140");
-    const json grid = Obj(page, "grid");
+    const json& grid = Obj(page, "grid");
     const Vec2 gridSize = V2(grid, "size", {1000, 1320});
     RectTransform* view =
         Rect(s, "View", t, {0.5f, 1}, V2(grid, "position", {0, -330}) - Vec2{0, gridSize.y * 0.5f}, gridSize);
@@ -111,7 +111,7 @@ void RegisterTemplates(Scene& scene, const json& cfg) {
     layout->constraintCount = std::clamp(I(grid, "columns", 3), 1, 8);
     auto* ui = go.AddComponent<UIFrite>();
     const int rows = std::clamp(I(page, "rows", 12), 0, 64);
-    const json item = Obj(page, "item");
+    const json& item = Obj(page, "item");
     for (int i = 0; i < rows; ++i)
       ui->FirstItems.emplace_back(BuildRow(s, &content->transform(), item, cell, i));
     ui->Content = content;

@@ -73,7 +73,7 @@ platform::SpriteRenderer* Sprite(Scene& scene, const std::string& name, Transfor
 }
 
 void RegisterWorldTemplates(Scene& scene, const json& drum) {
-  const json b = Obj(drum, "ball");
+  const json& b = Obj(drum, "ball");
   const float radius = F(b, "radius", 0.2f), size = F(b, "size", 0.42f), bounce = F(b, "bounciness", 0.55f);
   const float friction = F(b, "friction", 0.05f);
   const int order = I(b, "sortingOrder", 5), layer = I(b, "layer", 9);
@@ -91,7 +91,7 @@ void RegisterWorldTemplates(Scene& scene, const json& drum) {
     return go;
   });
 
-  const json big = Obj(drum, "bigBall");
+  const json& big = Obj(drum, "bigBall");
   const float bigSize = F(big, "size", 1.15f), font = F(big, "fontSize", 0.55f);
   const int bigOrder = I(big, "sortingOrder", 7);
   const platform::Color textColor = C(big, "textColor", "#1B1B2F"),
@@ -131,7 +131,7 @@ void RegisterWorldTemplates(Scene& scene, const json& drum) {
     return go;
   });
 
-  const json hit = Obj(drum, "hitFx");
+  const json& hit = Obj(drum, "hitFx");
   const std::string hitLook = S(hit, "look", "lottery_hit_fx");
   const Vec2 hitSize = V2(hit, "size", {0.7f, 0.7f});
   const float hitDuration = F(hit, "duration", 0.5f);
@@ -156,7 +156,7 @@ BlColorBallGameView* BuildDrum(Scene& scene, const json& drum) {
   GameObject* world = scene.CreateObject("Drum", &root->transform());
   Transform* w = &world->transform();
 
-  const json glass = Obj(drum, "glass");
+  const json& glass = Obj(drum, "glass");
   Sprite(scene, "Glass", w, glass, {0, 0}, {6.5f, 6.5f}, "lottery_drum", 2);
   {
     json shine = json::object();
@@ -169,7 +169,7 @@ BlColorBallGameView* BuildDrum(Scene& scene, const json& drum) {
   Sprite(scene, "Stand", w, Obj(drum, "stand"), {0, -3.75f}, {4.2f, 1.3f}, "lottery_stand", 1);
 
   // The pay line.
-  const json line = Obj(drum, "payLine");
+  const json& line = Obj(drum, "payLine");
   GameObject* lineRoot = scene.CreateObject("MaskRoot", w);
   const Vec2 rootAt = V2(line, "root", {0, -1});
   lineRoot->transform().setLocalPosition({rootAt.x, rootAt.y, 0});
@@ -178,7 +178,7 @@ BlColorBallGameView* BuildDrum(Scene& scene, const json& drum) {
              "lottery_payline", 6);
 
   // The glass blocks around the drum.
-  const json blocks = Obj(drum, "blocks");
+  const json& blocks = Obj(drum, "blocks");
   const int count = std::max(6, I(blocks, "count", 20));
   const float radius = F(blocks, "radius", 2.95f), thick = F(blocks, "thickness", 0.28f);
   const float length = 2.0f * 3.14159265f * radius / static_cast<float>(count) * F(blocks, "overlap", 1.15f);
@@ -197,7 +197,7 @@ BlColorBallGameView* BuildDrum(Scene& scene, const json& drum) {
     block->hitFxPref = kHitFxTemplate;
   }
 
-  const json windCfg = Obj(drum, "wind");
+  const json& windCfg = Obj(drum, "wind");
   GameObject* windGo = scene.CreateObject("Wind", w);
   const Vec2 windAt = V2(windCfg, "position", {-0.35f, -1.6f});
   windGo->transform().setLocalPosition({windAt.x, windAt.y, 0});
@@ -207,7 +207,7 @@ BlColorBallGameView* BuildDrum(Scene& scene, const json& drum) {
 
   GameObject* holder = scene.CreateObject("Balls", w);
 
-  const json pipeCfg = Obj(drum, "pipe");
+  const json& pipeCfg = Obj(drum, "pipe");
   GameObject* base = scene.CreateObject("PipeBase", w);
   const Vec2 baseAt = V2(pipeCfg, "base", {1.95f, 2.35f});
   base->transform().setLocalPosition({baseAt.x, baseAt.y, 0});
@@ -218,7 +218,7 @@ BlColorBallGameView* BuildDrum(Scene& scene, const json& drum) {
              S(pipeCfg, "look", "lottery_pipe").c_str(), I(pipeCfg, "sortingOrder", 4));
   pipe->transform().setLocalPosition({0, pipe->size().y * 0.5f, 0});
 
-  const json prize = Obj(drum, "prize");
+  const json& prize = Obj(drum, "prize");
   platform::SpriteRenderer* win =
       Sprite(scene, "Win", w, Obj(prize, "win"), {0, 1.25f}, {3, 3}, "lottery_win", 3);
   platform::SpriteRenderer* money =
@@ -270,8 +270,8 @@ std::vector<float> Floats(const json& j, std::string_view key) {
 }
 
 void RegisterUiTemplates(Scene& scene, const json& screen) {
-  const json pb = Obj(screen, "progressBall");
-  const json slots = Obj(screen, "slots");
+  const json& pb = Obj(screen, "progressBall");
+  const json& slots = Obj(screen, "slots");
   const Vec2 size = V2(pb, "size", {150, 150});
   const std::string look = S(slots, "whiteLook", "lottery_slot_white");
   scene.RegisterTemplate(kProgressBallTemplate, [=](Scene& s, Transform* parent) {
@@ -280,7 +280,7 @@ void RegisterUiTemplates(Scene& scene, const json& screen) {
     Label(s, &rt->transform(), pb, 62, "#1B1B2F");
     return &rt->gameObject();
   });
-  const json fx = Obj(screen, "winFx");
+  const json& fx = Obj(screen, "winFx");
   const std::string fxLook = S(fx, "look", "lottery_hit_fx");
   const Vec2 fxSize = V2(fx, "size", {260, 260});
   const float fxDuration = F(fx, "duration", 0.8f);
@@ -293,7 +293,7 @@ void RegisterUiTemplates(Scene& scene, const json& screen) {
     p->color = {1, 0.85f, 0.2f, 1};
     return &rt->gameObject();
   });
-  const json hand = Obj(screen, "guideHand");
+  const json& hand = Obj(screen, "guideHand");
   const std::string handLook = S(hand, "look", "guide_hand");
   const Vec2 handSize = V2(hand, "size", {140, 140});
   scene.RegisterTemplate(kGuideHandTemplate, [=](Scene& s, Transform* parent) {
@@ -361,7 +361,7 @@ BlColorBallGameUI* BuildScreen(Scene& scene, UIManager* hub, const json& cfg) {
   bk->gameObject().AddComponent<platform::Graphic>();
   auto* btnBk = bk->gameObject().AddComponent<platform::Button>();
 
-  const json titleCfg = Obj(cfg, "title");
+  const json& titleCfg = Obj(cfg, "title");
   RectTransform* titleRt = Rect(scene, "Title", root, {0.5f, 1}, V2(titleCfg, "position", {0, -235}),
                                 V2(titleCfg, "size", {760, 90}));
   auto* titleGroup = titleRt->gameObject().AddComponent<platform::CanvasGroup>();
@@ -379,7 +379,7 @@ BlColorBallGameUI* BuildScreen(Scene& scene, UIManager* hub, const json& cfg) {
       AddButton(scene, "btnInfo", root, Obj(cfg, "info"), {1, 1}, {-90, -235}, {110, 110}, "lottery_info");
 
   // Number slots.
-  const json slots = Obj(cfg, "slots");
+  const json& slots = Obj(cfg, "slots");
   const float gap = F(slots, "gap", 168), slotY = F(slots, "y", -400);
   const Vec2 slotSize = V2(slots, "size", {150, 150});
   for (int i = 0; i < 6; ++i) {
@@ -395,7 +395,7 @@ BlColorBallGameUI* BuildScreen(Scene& scene, UIManager* hub, const json& cfg) {
   ui->powerBallBarrageUI = BuildTicker(scene, root, Obj(cfg, "ticker"));
 
   // Cash-out tip with its pointer.
-  const json tip = Obj(cfg, "tip");
+  const json& tip = Obj(cfg, "tip");
   RectTransform* tipRt = Rect(scene, "powerballTips", root, {0.5f, 1}, {0.5f, 1},
                               V2(tip, "position", {0, -495}), V2(tip, "size", {640, 120}));
   AddImage(tipRt, S(tip, "look", "hint_bubble"));
@@ -411,7 +411,7 @@ BlColorBallGameUI* BuildScreen(Scene& scene, UIManager* hub, const json& cfg) {
   ui->TriangleAnchoredPosX = Floats(tip, "triangleX");
 
   // Play and ad buttons.
-  const json play = Obj(cfg, "play");
+  const json& play = Obj(cfg, "play");
   RectTransform* playRt =
       Rect(scene, "btnPlay", root, {0.5f, 0}, V2(play, "position", {0, 330}), V2(play, "size", {560, 170}));
   playRt->gameObject().AddComponent<platform::Graphic>();
@@ -438,7 +438,7 @@ BlColorBallGameUI* BuildScreen(Scene& scene, UIManager* hub, const json& cfg) {
   }
 
   // Information panel.
-  const json info = Obj(cfg, "infoPanel");
+  const json& info = Obj(cfg, "infoPanel");
   RectTransform* infoRt = Rect(scene, "btnInfoContent", root, {1, 1}, {1, 1},
                                V2(info, "position", {-40, -300}), V2(info, "size", {720, 330}));
   AddImage(infoRt, S(info, "look", "hint_bubble"), true);
@@ -487,13 +487,13 @@ PowerBallUI* BuildNumbersPanel(Scene& scene, UIManager* hub, const json& cfg) {
     have->gameObject().SetActive(false);
     panel->progressList.emplace_back(&e->gameObject());
   }
-  const json redeem = Obj(cfg, "redeem");
+  const json& redeem = Obj(cfg, "redeem");
   panel->btnRemeed = AddButton(scene, "btnRemeed", &body->transform(), redeem, {0.5f, 0.5f}, {0, -200},
                                {420, 130}, "button_green");
   Label(scene, &panel->btnRemeed->transform(), redeem, 48, "#FFFFFF", S(redeem, "text", "Redeem"));
   panel->btnClose = AddButton(scene, "btnClose", &body->transform(), Obj(cfg, "close"), {1, 1}, {-50, -50},
                               {100, 100}, "lottery_back");
-  const json tip = Obj(cfg, "tip");
+  const json& tip = Obj(cfg, "tip");
   RectTransform* tipRt = Rect(scene, "tips", &body->transform(), {0.5f, 0.5f}, V2(tip, "position", {0, -330}),
                               V2(tip, "size", {700, 110}));
   AddImage(tipRt, S(tip, "look", "hint_bubble"));
@@ -532,8 +532,8 @@ void MapSounds(Scene& scene, const json& cfg) {
 
 BlColorBallGameView* LotteryScene::Build(Scene& scene, UIManager* hub) {
   const json cfg = SceneValues::Load("scene/lottery", "lottery scene");
-  const json drum = Obj(cfg, "drum");
-  const json screen = Obj(cfg, "screen");
+  const json& drum = Obj(cfg, "drum");
+  const json& screen = Obj(cfg, "screen");
   MapSounds(scene, Obj(cfg, "sounds"));
   RegisterWorldTemplates(scene, drum);
   RegisterUiTemplates(scene, screen);

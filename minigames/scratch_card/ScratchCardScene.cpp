@@ -65,10 +65,10 @@ std::array<int32_t, 2> Range(const json& j, std::string_view key, std::array<int
 }
 
 void RegisterCellTemplate(Scene& scene, const json& cfg) {
-  const json cell = Obj(cfg, "cell");
+  const json& cell = Obj(cfg, "cell");
   const Vec2 size = V2(cell, "size", {270, 270});
   const std::string bg = S(cell, "look", "sc_cell_bg");
-  const json count = Obj(cell, "count");
+  const json& count = Obj(cell, "count");
   const Vec2 iconPos = V2(cell, "iconPosition", {0, 30});
   scene.RegisterTemplate(S(cfg, "itemPref", "ScrapingRewardItem"), [=](Scene& s, Transform* parent) {
     RectTransform* rt = Rect(s, "RewardItem", parent, {0.5f, 0.5f}, {0, 0}, size);
@@ -89,7 +89,7 @@ void RegisterCellTemplate(Scene& scene, const json& cfg) {
 void RegisterPageTemplate(Scene& scene, const json& cfg) {
   RegisterCellTemplate(scene, cfg);
   scene.RegisterTemplate(kPageTemplate, [cfg](Scene& s, Transform* parent) {
-    const json page = Obj(cfg, "page");
+    const json& page = Obj(cfg, "page");
     RectTransform* root = Stretch(s, "ScrapingCardSystem", parent);
     GameObject& go = root->gameObject();
     auto* canvas = go.AddComponent<platform::Canvas>();
@@ -99,30 +99,30 @@ void RegisterPageTemplate(Scene& scene, const json& cfg) {
     // The page's background takes every press, so nothing reaches the board behind it.
     AddImage(root, S(page, "background", "sc_page_bg"), true);
 
-    const json title = Obj(page, "title");
+    const json& title = Obj(page, "title");
     AddTextFrom(Rect(s, "Title", &go.transform(), {0.5f, 1}, V2(title, "position", {0, -260}),
                      V2(title, "size", {900, 120})),
                 title, 84, "#FFE27A", true);
-    const json count = Obj(page, "count");
+    const json& count = Obj(page, "count");
     platform::Text* countTxt =
         AddTextFrom(Rect(s, "countTxt", &go.transform(), {0.5f, 1}, V2(count, "position", {0, -370}),
                          V2(count, "size", {600, 80})),
                     count, 56, "#FFFFFF", true);
 
-    const json back = Obj(page, "back");
+    const json& back = Obj(page, "back");
     RectTransform* backRt = Rect(s, "btnBack", &go.transform(), {0, 1}, V2(back, "position", {100, -130}),
                                  V2(back, "size", {120, 120}));
     AddImage(backRt, S(back, "look", "sc_btn_back"), true);
     auto* btnBack = backRt->gameObject().AddComponent<platform::Button>();
 
-    const json card = Obj(page, "card");
+    const json& card = Obj(page, "card");
     const Vec2 cardPos = V2(card, "position", {0, 60});
     RectTransform* frame =
         Rect(s, "Card", &go.transform(), {0.5f, 0.5f}, cardPos, V2(card, "size", {980, 1100}));
     AddImage(frame, S(card, "look", "sc_card_frame"), false);
     const Vec2 area = V2(card, "areaSize", {880, 880});
     const Vec2 areaPos = V2(card, "areaPosition", {0, -50});
-    const json cardTitle = Obj(card, "title");
+    const json& cardTitle = Obj(card, "title");
     AddTextFrom(Rect(s, "CardTitle", &frame->transform(), {0.5f, 1}, V2(cardTitle, "position", {0, -60}),
                      V2(cardTitle, "size", {900, 90})),
                 cardTitle, 60, "#7A3E00", true);
@@ -136,7 +136,7 @@ void RegisterPageTemplate(Scene& scene, const json& cfg) {
     grid->constraint = platform::GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 3;
 
-    const json layer = Obj(cfg, "scratchers");
+    const json& layer = Obj(cfg, "scratchers");
     RectTransform* layerRt = Rect(s, "Scratchers", &frame->transform(), {0.5f, 0.5f}, areaPos, area);
     auto* coverImg = layerRt->gameObject().AddComponent<platform::RawImage>();
     coverImg->raycastTarget = true;
@@ -163,7 +163,7 @@ void RegisterPageTemplate(Scene& scene, const json& cfg) {
         break;
     }
 
-    const json hint = Obj(page, "hand");
+    const json& hint = Obj(page, "hand");
     RectTransform* handRt = Rect(s, "hand", &frame->transform(), {0.5f, 0.5f}, V2(hint, "position", {0, -50}),
                                  V2(hint, "size", {220, 220}));
     AddImage(handRt, S(hint, "look", "sc_hand"), false);
@@ -172,7 +172,7 @@ void RegisterPageTemplate(Scene& scene, const json& cfg) {
     maskRt->gameObject().AddComponent<platform::Graphic>();
     auto* maskBtn = maskRt->gameObject().AddComponent<platform::Button>();
 
-    const json ad = Obj(page, "ad");
+    const json& ad = Obj(page, "ad");
     const Vec2 adPos = V2(ad, "position", {0, 230});
     RectTransform* adRt = Rect(s, "btnAd", &go.transform(), {0.5f, 0}, adPos, V2(ad, "size", {680, 180}));
     AddImage(adRt, S(ad, "look", "sc_btn_ad"), true);
@@ -182,12 +182,12 @@ void RegisterPageTemplate(Scene& scene, const json& cfg) {
     AddImage(freeRt, S(ad, "look", "sc_btn_ad"), true);
     auto* btnFree = freeRt->gameObject().AddComponent<platform::Button>();
 
-    const json tomorrow = Obj(page, "tomorrow");
+    const json& tomorrow = Obj(page, "tomorrow");
     platform::Text* txtTomorrow = AddTextFrom(
         Rect(s, "txtTomorrow", &go.transform(), {0.5f, 0}, adPos, V2(tomorrow, "size", {900, 160})), tomorrow,
         50, "#FFE27A", true);
 
-    const json spin = Obj(page, "spinner");
+    const json& spin = Obj(page, "spinner");
     RectTransform* spinRt = Rect(s, "loadingImage", &go.transform(), {0.5f, 0},
                                  V2(spin, "position", {0, 420}), V2(spin, "size", {120, 120}));
     AddImage(spinRt, S(spin, "look", "sc_spinner"), false);
@@ -205,12 +205,12 @@ void RegisterPageTemplate(Scene& scene, const json& cfg) {
     sys->hand = &handRt->gameObject();
     sys->loadingImage = &spinRt->gameObject();
     sys->handTipsTime = std::clamp(F(page, "handTipsTime", 3), 0.0f, 600.0f);
-    const json items = Obj(cfg, "items");
+    const json& items = Obj(cfg, "items");
     sys->spSpinItemMoney_EN = S(items, "money", "sc_item_money");
     sys->spSpinItemGoid = S(items, "coin", "sc_item_coin");
     sys->spSpinItemBall = S(items, "ball", "sc_item_ball");
     sys->spSpinItemNull = S(items, "empty", "sc_item_null");
-    const json deal = Obj(cfg, "deal");
+    const json& deal = Obj(cfg, "deal");
     ScrapingCardSystem::DealRanges d;
     d.money2To4 = Range(deal, "money2To4", d.money2To4);
     d.money5To6 = Range(deal, "money5To6", d.money5To6);
@@ -224,12 +224,12 @@ void RegisterPageTemplate(Scene& scene, const json& cfg) {
 
 // The board's entry: the button with its count, red dot and hand, hidden until the gate opens.
 void BuildEntry(Scene& scene, MainGameUI* main, const json& cfg) {
-  const json e = Obj(cfg, "entry");
+  const json& e = Obj(cfg, "entry");
   RectTransform* rt = Rect(scene, "ScratchersEnterBtn", &main->transform(), {1, 1},
                            V2(e, "position", {-85, -740}), V2(e, "size", {140, 140}));
   AddImage(rt, S(e, "look", "sc_entry"), true);
   auto* button = rt->gameObject().AddComponent<platform::Button>();
-  const json num = Obj(e, "count");
+  const json& num = Obj(e, "count");
   platform::Text* count = AddTextFrom(Rect(scene, "txtScrapingNum", &rt->transform(), {0.5f, 0},
                                            V2(num, "position", {0, -10}), V2(num, "size", {160, 50})),
                                       num, 36, "#FFFFFF", true);
@@ -245,7 +245,7 @@ void BuildEntry(Scene& scene, MainGameUI* main, const json& cfg) {
   rt->gameObject().AddComponent<ScratchersEnterBtn>();
   main->enterBtn = button;
 
-  const json bg = Obj(cfg, "boardBackground");
+  const json& bg = Obj(cfg, "boardBackground");
   RectTransform* bgRt = Stretch(scene, "ScrapingCardSystemBg", &main->transform());
   AddImage(bgRt, S(bg, "look", "sc_page_bg"), false);
   bgRt->gameObject().SetActive(false);

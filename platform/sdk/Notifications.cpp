@@ -81,6 +81,39 @@ int64_t Notifications::Send(const std::string& title, const std::string& text, d
   return n.id;
 }
 
+std::vector<int64_t> Notifications::ReplaceChannel(const std::string& channel,
+                                                   const std::vector<Request>& requests) {
+  const std::string kept = channel.empty() ? "default" : channel;
+  if (!requests.empty() && !HasChannel(channel) && kept != "default")
+    Log::Warning("notifications: the channel \"" + channel + "\" was never created; " +
+                 std::to_string(requests.size()) + " notifications would not show");
+  std::vector<Notification> before = pending_;
+  const int64_t firstId = nextId_;
+  const size_t dropped = std::erase_if(pending_, [&](const Notification& n) { return n.channel == kept; });
+  size_t added = 0;
+  std::vector<int64_t> ids;
+  ids.reserve(requests.size());
+  for (const Request& r : requests) {
+    if (!std::isfinite(r.fireTime)) {
+      Log::Warning("notifications: a notification without a valid fire time was dropped");
+      ids.push_back(0);
+      continue;
+    }
+    ids.push_back(nextId_);
+    pending_.push_back({nextId_++, r.title, r.text, r.fireTime, kept});
+    ++added;
+  }
+  if (dropped == 0 && added == 0) return ids;  // the file already holds this
+  if (!Save()) {
+    pending_ = std::move(before);
+    nextId_ = firstId;
+    Log::Error("notifications: cannot keep the " + std::to_string(requests.size()) +
+               " notifications of the channel \"" + kept + "\"");
+    std::fill(ids.begin(), ids.end(), 0);
+  }
+  return ids;
+}
+
 void Notifications::Cancel(int64_t id) {
   auto before = pending_.size();
   std::erase_if(pending_, [id](const Notification& n) { return n.id == id; });

@@ -25,6 +25,16 @@ class Notifications {
   // The id of the scheduled notification; 0 (and a log) when it cannot be kept.
   int64_t Send(const std::string& title, const std::string& text, double fireTimeEpochSeconds,
                const std::string& channel = "default");
+  struct Request {
+    std::string title;
+    std::string text;
+    double fireTime = 0;  // epoch seconds
+  };
+  // Drops every pending notification of `channel` ("" is "default") and schedules `requests` on it, with one
+  // write of the file: the same file as CancelChannel and a Send of each, kept whole or not at all. The ids
+  // in the order of `requests`, 0 for one without a valid fire time; when the file cannot be written, all 0
+  // and nothing pending changes.
+  std::vector<int64_t> ReplaceChannel(const std::string& channel, const std::vector<Request>& requests);
   void Cancel(int64_t id);
   // Drops every pending notification of one channel.
   void CancelChannel(const std::string& channel);

@@ -151,7 +151,7 @@ Item* BuildProgressItem(Scene& s, Transform* content, const json& cfg, const cha
 
 CardItem* BuildCard(Scene& s, Transform* content, const json& cfg, CardType type, Vec2 pos) {
   const bool first = type == CardType::SEPHORA;
-  const json c = Obj(cfg, first ? "first" : "second");
+  const json& c = Obj(cfg, first ? "first" : "second");
   const Vec2 size = V2(cfg, "size", {490, 150});
   RectTransform* rt =
       Rect(s, first ? "CardItemSephora" : "CardItemAmazon", content, {0.5f, 1}, {0.5f, 1}, pos, size);
@@ -190,8 +190,8 @@ MoneyTiXianItem* BuildRow(Scene& s, Transform* content, const json& cfg, int i, 
   // The stage groups share the row's right part.
   const float barW = F(cfg, "barWidth", 560);
   const float cx = F(cfg, "stageX", 60);
-  const json bar = Obj(cfg, "bar");
-  const json small = Obj(cfg, "smallText");
+  const json& bar = Obj(cfg, "bar");
+  const json& small = Obj(cfg, "smallText");
 
   RectTransform* one = Stretch(s, "tixianone_tr", t);
   row->tixianone_tr = &one->gameObject();
@@ -279,7 +279,7 @@ UITixianOut* BuildAccountPanel(Scene& s, Transform* page, const json& cfg) {
 
   RectTransform* notice = Stretch(s, "TixianNotice_tr", b);
   AddImage(notice, S(cfg, "noticeLook", "tixian_notice_bg"), true);
-  const json n = Obj(cfg, "notice");
+  const json& n = Obj(cfg, "notice");
   platform::Text* noticeText =
       Txt(Rect(s, "Text", &notice->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {760, 420}), n, 40,
           "#FFFFFF", TextAnchor::MiddleCenter,
@@ -310,7 +310,7 @@ GameObject* BuildPage(Scene& s, Transform* parent, const json& cfg) {
   AddImage(root, S(cfg, "background", "tixian_bg"), true);
   Transform* t = &go.transform();
 
-  const json header = Obj(cfg, "header");
+  const json& header = Obj(cfg, "header");
   Txt(Rect(s, "Title", t, {0.5f, 1}, {0.5f, 0.5f}, V2(header, "titlePosition", {0, -90}), {600, 100}),
       Obj(header, "title"), 64, "#FFE27A", TextAnchor::MiddleCenter, "Cash Out");
   platform::Button* close =
@@ -323,7 +323,7 @@ GameObject* BuildPage(Scene& s, Transform* parent, const json& cfg) {
       Txt(goldText, Obj(header, "goldBarText"), 44, "#FFFFFF", TextAnchor::MiddleCenter);
 
   // The pay tiles: two lines show; the content scrolls by whole lines.
-  const json tiles = Obj(cfg, "tiles");
+  const json& tiles = Obj(cfg, "tiles");
   Txt(Rect(s, "TilesTitle", t, {0.5f, 1}, {0.5f, 0.5f}, V2(tiles, "titlePosition", {0, -200}), {1000, 60}),
       Obj(tiles, "title"), 36, "#DDE6FF", TextAnchor::MiddleCenter, "Choose your payout method");
   const float line = F(tiles, "lineHeight", 153);
@@ -345,14 +345,14 @@ GameObject* BuildPage(Scene& s, Transform* parent, const json& cfg) {
     page->PaypalItemLists.emplace_back(BuildTile(s, &content->transform(), tiles, i));
 
   // The ladder: the progress items, the gift cards, then the seven rows.
-  const json ladder = Obj(cfg, "ladder");
+  const json& ladder = Obj(cfg, "ladder");
   RectTransform* view = Rect(s, "LadderView", t, {0.5f, 1}, {0.5f, 1}, V2(ladder, "viewPosition", {0, -570}),
                              V2(ladder, "viewSize", {1040, 1340}));
   view->gameObject().AddComponent<platform::RectMask2D>();
   AddImage(view, S(ladder, "viewLook", "tixian_clear"), true);  // takes the drags that scroll the ladder
-  const json items = Obj(cfg, "progressItems");
-  const json cards = Obj(cfg, "cards");
-  const json rows = Obj(cfg, "rows");
+  const json& items = Obj(cfg, "progressItems");
+  const json& cards = Obj(cfg, "cards");
+  const json& rows = Obj(cfg, "rows");
   const float itemH = V2(items, "size", {490, 250}).y;
   const float cardH = V2(cards, "size", {490, 150}).y;
   const float gap = F(ladder, "gap", 16);
@@ -378,7 +378,7 @@ GameObject* BuildPage(Scene& s, Transform* parent, const json& cfg) {
   page->FruitVolumeItem = BuildProgressItem<FruitVolumeItem>(
       s, lc, items, "FruitVolumeItem", {0, fruitY}, S(items, "fruitTitle", "Collect fruits").c_str());
   {
-    const json fruitCfg = Obj(items, "fruit");
+    const json& fruitCfg = Obj(items, "fruit");
     RectTransform* sp = Stretch(s, "first_sp", &page->FruitVolumeItem->transform());
     AddImage(sp, S(fruitCfg, "highlight", "fruit_row_highlight"));
     page->FruitVolumeItem->first_sp = &sp->gameObject();
@@ -399,9 +399,11 @@ GameObject* BuildPage(Scene& s, Transform* parent, const json& cfg) {
 }  // namespace
 
 void CashOutScene::RegisterPageTemplate(Scene& scene) {
-  const json cfg = Obj(LoadConfig(), "page");
-  scene.RegisterTemplate(NewTiXianManager::tixianUIName,
-                         [cfg](Scene& s, Transform* parent) { return BuildPage(s, parent, cfg); });
+  const json all = LoadConfig();
+  // A member of its own (not a const copy), so handing the builder over moves it.
+  scene.RegisterTemplate(
+      NewTiXianManager::tixianUIName,
+      [cfg = json(Obj(all, "page"))](Scene& s, Transform* parent) { return BuildPage(s, parent, cfg); });
 }
 
 NewTiXianManager* CashOutScene::Build(Scene& scene) {

@@ -1,5 +1,6 @@
 #include "reward_card/sdk/RewardSdkScene.h"
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -114,8 +115,8 @@ RectTransform* Page(Scene& s, const std::string& name, Transform* parent, const 
 // --- the parts of a gift dialog ---
 
 GiftCardUI* BuildCardPanel(Scene& s, Transform* dialog, const json& all, bool china) {
-  const json cfg = Obj(all, "card");
-  const json texts = Obj(cfg, china ? "textsChina" : "texts");
+  const json& cfg = Obj(all, "card");
+  const json& texts = Obj(cfg, china ? "textsChina" : "texts");
   const Color ink = C(cfg, "textColor", "#4A2A00");
   RectTransform* page = Page(s, "cardUI", dialog, cfg, {920, 1240});
   Transform* p = &page->transform();
@@ -197,7 +198,7 @@ GiftCardUI* BuildCardPanel(Scene& s, Transform* dialog, const json& all, bool ch
 }
 
 SubmitUI* BuildSubmit(Scene& s, Transform* dialog, const json& all, const json& texts) {
-  const json cfg = Obj(all, "submit");
+  const json& cfg = Obj(all, "submit");
   const Color ink = C(cfg, "textColor", "#2B2B3A");
   RectTransform* page = Page(s, "submitUI", dialog, cfg, {920, 1000});
   Transform* p = &page->transform();
@@ -224,7 +225,7 @@ SubmitUI* BuildSubmit(Scene& s, Transform* dialog, const json& all, const json& 
 }
 
 SubmitConfigUI* BuildConfig(Scene& s, Transform* dialog, const json& all, const json& texts) {
-  const json cfg = Obj(all, "submit");
+  const json& cfg = Obj(all, "submit");
   const Color ink = C(cfg, "textColor", "#2B2B3A");
   RectTransform* page = Page(s, "configUI", dialog, cfg, {920, 1000});
   Transform* p = &page->transform();
@@ -244,7 +245,7 @@ SubmitConfigUI* BuildConfig(Scene& s, Transform* dialog, const json& all, const 
 }
 
 SubmitSuccessUI* BuildSuccess(Scene& s, Transform* dialog, const json& all, const json& texts) {
-  const json cfg = Obj(all, "submit");
+  const json& cfg = Obj(all, "submit");
   RectTransform* page = Page(s, "successUI", dialog, cfg, {920, 900});
   Transform* p = &page->transform();
   auto* ui = page->gameObject().AddComponent<SubmitSuccessUI>();
@@ -260,7 +261,7 @@ SubmitSuccessUI* BuildSuccess(Scene& s, Transform* dialog, const json& all, cons
 }
 
 WarningUI* BuildWarning(Scene& s, Transform* dialog, const json& all, const json& texts) {
-  const json cfg = Obj(all, "warning");
+  const json& cfg = Obj(all, "warning");
   RectTransform* page = Page(s, "warningUI", dialog, cfg, {900, 820});
   Transform* p = &page->transform();
   auto* ui = page->gameObject().AddComponent<WarningUI>();
@@ -279,7 +280,7 @@ WarningUI* BuildWarning(Scene& s, Transform* dialog, const json& all, const json
 
 Plonq::RankingListUI* BuildRanking(Scene& s, Transform* dialog, const json& all, const json& texts,
                                    const std::string& rowTemplate) {
-  const json cfg = Obj(all, "winners");
+  const json& cfg = Obj(all, "winners");
   RectTransform* page = Page(s, "rankingListUI", dialog, cfg, {960, 1500});
   Transform* p = &page->transform();
   auto* ui = page->gameObject().AddComponent<Plonq::RankingListUI>();
@@ -339,7 +340,7 @@ Plonq::RankingListUI* BuildRanking(Scene& s, Transform* dialog, const json& all,
 }
 
 void RegisterRowTemplate(Scene& scene, const std::string& name, const json& all) {
-  const json cfg = Obj(all, "winners");
+  const json& cfg = Obj(all, "winners");
   const Color ink = C(cfg, "textColor", "#2B2B3A");
   const Color price = C(cfg, "rowPriceColor", "#15803D");
   scene.RegisterTemplate(name, [=](Scene& s, Transform* parent) {
@@ -356,11 +357,13 @@ void RegisterRowTemplate(Scene& scene, const std::string& name, const json& all)
   });
 }
 
-void RegisterDialogTemplate(Scene& scene, const char* name, const json& all, bool china,
-                            const std::string& rowTemplate) {
+// The dialog's two templates share one copy of the values.
+void RegisterDialogTemplate(Scene& scene, const char* name, const std::shared_ptr<const json>& values,
+                            bool china, const std::string& rowTemplate) {
   scene.RegisterTemplate(name, [=](Scene& s, Transform* parent) -> GameObject* {
-    const json cfg = Obj(all, "dialog");
-    const json texts = Obj(all, china ? "textsChina" : "texts");
+    const json& all = *values;
+    const json& cfg = Obj(all, "dialog");
+    const json& texts = Obj(all, china ? "textsChina" : "texts");
     Scene::BuildScope build(s);
     RectTransform* root = Stretch(s, "GiftCardDialog", parent);
     GameObject& go = root->gameObject();
@@ -387,7 +390,7 @@ void RegisterDialogTemplate(Scene& scene, const char* name, const json& all, boo
     WarningUI* warning = BuildWarning(s, t, all, texts);
     Plonq::RankingListUI* ranking = BuildRanking(s, t, all, texts, rowTemplate);
 
-    const json toast = Obj(all, "toast");
+    const json& toast = Obj(all, "toast");
     RectTransform* line =
         CenterRect(s, "TipsUI", t, V2(toast, "position", {0, -700}), V2(toast, "size", {860, 120}));
     AddImage(line, "toast_bg");
@@ -415,7 +418,7 @@ void RegisterDialogTemplate(Scene& scene, const char* name, const json& all, boo
 }
 
 GiftMoneyUI* BuildMoneyWidget(Scene& s, Transform* root, const json& all) {
-  const json cfg = Obj(all, "moneyWidget");
+  const json& cfg = Obj(all, "moneyWidget");
   RectTransform* rt = Rect(s, "GiftMoneyUI", root, {1, 1}, {0.5f, 0.5f}, V2(cfg, "position", {-170, -300}),
                            V2(cfg, "size", {300, 110}));
   TintedImage(rt, "white", Color::clear(), true);
@@ -441,7 +444,7 @@ GiftMoneyUI* BuildMoneyWidget(Scene& s, Transform* root, const json& all) {
 void RewardSdkScene::Build(Scene& scene) {
   const json all = Load(kConfigPath, "reward SDK scene");
   Scene::BuildScope build(scene);
-  const json canvasCfg = Obj(all, "canvas");
+  const json& canvasCfg = Obj(all, "canvas");
   GameObject* rootGo = scene.CreateObject("RewardSdkUI");
   auto* canvas = rootGo->AddComponent<platform::Canvas>();
   canvas->sortingOrder = I(canvasCfg, "sortingOrder", 300);
@@ -453,8 +456,9 @@ void RewardSdkScene::Build(Scene& scene) {
 
   const std::string rowTemplate = S(Obj(all, "winners"), "rowTemplate", "RankingListItem");
   RegisterRowTemplate(scene, rowTemplate, all);
-  RegisterDialogTemplate(scene, GiftCardDialog::kForeignTemplate, all, false, rowTemplate);
-  RegisterDialogTemplate(scene, GiftCardDialog::kChinaTemplate, all, true, rowTemplate);
+  const auto values = std::make_shared<const json>(all);
+  RegisterDialogTemplate(scene, GiftCardDialog::kForeignTemplate, values, false, rowTemplate);
+  RegisterDialogTemplate(scene, GiftCardDialog::kChinaTemplate, values, true, rowTemplate);
   BuildMoneyWidget(scene, root, all);
 #ifdef PLONQ_DEV_TOOLS
   Plonq::RewardCardSDK_Demo::Register(scene, root, Obj(all, "demo"));

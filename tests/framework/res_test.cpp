@@ -6,6 +6,7 @@
 #include "TempWorld.h"
 #include "framework/core/Vanta.h"
 #include "framework/res/AAResManager.h"
+#include "framework/res/BuiltinAssets.h"
 #include "platform/engine/Engine.h"
 #include "platform/tasks/Tasks.h"
 #include "tests/support/LogCapture.h"
@@ -216,6 +217,43 @@ TEST_F(AssetLoading, BuiltInResourcesLoadAtOnceAndAreNotRecorded) {
   EXPECT_EQ(all[1]->address, "data/b");
   EXPECT_TRUE(Vanta::LoadAllSync("nowhere").empty());
   EXPECT_EQ(res->rootCount(), 0u);
+}
+
+// Within a read-once scope a path is read and parsed once; what the scope keeps must not hide a file
+// that was missing or broken when first asked for, and must end with the scope.
+TEST(ReadOnce, KeepsOnlyGoodFilesAndOnlyWhileItLives) {
+  using Corlane::Res::BuiltinAssets;
+  fwtest::TempWorld world;
+  world.WriteAsset("data/a.json", "{\"n\": 1}");
+  world.WriteAsset("data/broken.json", "{\"n\": ");
+  {
+    BuiltinAssets::ReadOnce once;
+    const auto first = BuiltinAssets::Load("data/a");
+    ASSERT_NE(first, nullptr);
+    world.WriteAsset("data/a.json", "{\"n\": 2}");
+    EXPECT_EQ(BuiltinAssets::Load("data/a"), first) << "the same asset, not read again";
+    EXPECT_EQ(BuiltinAssets::Load("data/a.json")->json["n"], 2) << "another path is another read";
+
+    EXPECT_EQ(BuiltinAssets::Load("data/late"), nullptr);
+    world.WriteAsset("data/late.json", "{\"n\": 3}");
+    ASSERT_NE(BuiltinAssets::Load("data/late"), nullptr);
+    EXPECT_EQ(BuiltinAssets::Load("data/late")->json["n"], 3);
+
+    LogCapture log;
+    EXPECT_EQ(BuiltinAssets::Load("data/broken"), nullptr);
+    world.WriteAsset("data/broken.json", "{\"n\": 4}");
+    ASSERT_NE(BuiltinAssets::Load("data/broken"), nullptr);
+    EXPECT_EQ(BuiltinAssets::Load("data/broken")->json["n"], 4);
+    {
+      BuiltinAssets::ReadOnce inner;  // shares the outer scope's files and leaves them to it
+      EXPECT_EQ(BuiltinAssets::Load("data/a"), first);
+    }
+    EXPECT_EQ(BuiltinAssets::Load("data/a"), first);
+  }
+  const auto after = BuiltinAssets::Load("data/a");
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->json["n"], 2);
+  EXPECT_NE(BuiltinAssets::Load("data/a"), after) << "outside a scope every load reads the file";
 }
 
 }  // namespace fwres

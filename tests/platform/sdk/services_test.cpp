@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -161,6 +162,63 @@ TEST(Notifications, CancellingAChannelKeepsTheOtherChannelsAndChannelsAreMadeOnc
   ASSERT_EQ(n.pending().size(), 1u);
   EXPECT_EQ(n.pending()[0].channel, "theirs");
   EXPECT_EQ(json::parse(*f.ReadData("notifications.json")).size(), 1u);
+}
+
+// A registration replaces a channel's notifications in one write; the file it leaves is the one that
+// cancelling the channel and sending each would leave, from whatever was pending before.
+TEST(Notifications, ReplacingAChannelLeavesTheFileThatCancelAndSendsLeave) {
+  const std::vector<Notifications::Request> requests = {
+      {"Plonq", "noon", 1798765200}, {"Plonq", "bad", std::nan("")}, {"Plonq", "evening", 1798786800}};
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, double>> before;  // channel, fire time
+    std::vector<Notifications::Request> requests;
+  } cases[] = {
+      {"fresh", {}, requests},
+      {"old reminders and another channel's",
+       {{"mine", 1798700000}, {"theirs", 1798700100}, {"mine", 1798700200}},
+       requests},
+      {"nothing new: the channel is only emptied", {{"mine", 1798700000}, {"theirs", 1798700100}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestFolders slow, fast;
+    std::vector<int64_t> slowIds;
+    {
+      Notifications n(slow.data().string());
+      n.CreateChannel("mine");
+      for (const auto& [channel, at] : c.before) n.Send("t", "old", at, channel);
+      n.CancelChannel("mine");
+      for (const auto& r : c.requests) slowIds.push_back(n.Send(r.title, r.text, r.fireTime, "mine"));
+    }
+    Notifications n(fast.data().string());
+    n.CreateChannel("mine");
+    for (const auto& [channel, at] : c.before) n.Send("t", "old", at, channel);
+    EXPECT_EQ(n.ReplaceChannel("mine", c.requests), slowIds);
+    EXPECT_EQ(json::parse(*fast.ReadData("notifications.json")),
+              json::parse(*slow.ReadData("notifications.json")));
+    EXPECT_EQ(Notifications(fast.data().string()).pending().size(), n.pending().size());
+  }
+}
+
+TEST(Notifications, AReplacementThatCannotBeWrittenChangesNothing) {
+  TestFolders f;
+  Notifications n(f.data().string());
+  n.CreateChannel("mine");
+  const auto kept = n.Send("t", "old", 1798700000, "mine");
+  ASSERT_NE(kept, 0);
+  // A folder where the file should be: the temporary's rename over it fails.
+  std::filesystem::remove(f.data() / "notifications.json");
+  std::filesystem::create_directories(f.data() / "notifications.json" / "x");
+  LogCapture log;
+  EXPECT_EQ(n.ReplaceChannel("mine", {{"t", "new", 1798765200}, {"t", "new", 1798786800}}),
+            (std::vector<int64_t>{0, 0}));
+  ASSERT_EQ(n.pending().size(), 1u);
+  EXPECT_EQ(n.pending()[0].id, kept);
+  EXPECT_GE(log.Problems(), 1);
+  // The next id is not used up by the failed write.
+  std::filesystem::remove_all(f.data() / "notifications.json");
+  EXPECT_EQ(n.Send("t", "later", 1798765200, "mine"), kept + 1);
 }
 
 TEST(Notifications, ACorruptFileIsKeptAsideNotOverwritten) {
