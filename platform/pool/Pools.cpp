@@ -212,23 +212,22 @@ GameObject* Pools::Spawn(const std::string& name, Transform* parent, Vec3 positi
   return item ? Place(*item, parent, &position, nullptr) : nullptr;
 }
 
-GameObject* Pools::Spawn(Id id, Transform* parent, Vec3 position) {
+Pools::Item* Pools::TakeById(Id id) {
   Pool* pool = PoolById(id);
   if (!pool) {
     Log::Error("pools: no pool with handle " + std::to_string(id));
     return nullptr;
   }
-  Item* item = Take(*pool);
+  return Take(*pool);
+}
+
+GameObject* Pools::Spawn(Id id, Transform* parent, Vec3 position) {
+  Item* item = TakeById(id);
   return item ? Place(*item, parent, &position, nullptr) : nullptr;
 }
 
 GameObject* Pools::SpawnLocal(Id id, Transform* parent, Vec3 local) {
-  Pool* pool = PoolById(id);
-  if (!pool) {
-    Log::Error("pools: no pool with handle " + std::to_string(id));
-    return nullptr;
-  }
-  Item* item = Take(*pool);
+  Item* item = TakeById(id);
   return item ? Place(*item, parent, nullptr, &local) : nullptr;
 }
 

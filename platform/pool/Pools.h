@@ -96,6 +96,8 @@ class Pools {
   void AddItem(Pool& pool, GameObject* go);
   Pool* PoolById(Id id) const { return id != 0 && id < byId_.size() ? byId_[id] : nullptr; }
   Item* Take(Pool& pool);
+  // The next free copy of the pool `id` names; logs and gives null for a handle that names no pool.
+  Item* TakeById(Id id);
   GameObject* Place(Item& item, Transform* parent, const Vec3* world, const Vec3* local);
   void Return(GameObject* go, Pool& pool, Item& item);
   static Item* Slot(Pool& pool, uint64_t seq);

@@ -56,17 +56,13 @@ float Easing::EvaluateShaped(Ease ease, float t, float shape, float period) {
   const float per = period > 0 ? period : kDefaultPeriod;
   switch (ease) {
     case Ease::Linear:
-      return t;
     case Ease::InSine:
-      return 1 - std::cos(t * kPi / 2);
     case Ease::OutSine:
-      return std::sin(t * kPi / 2);
+    case Ease::InQuad:
+    case Ease::OutQuad:
+      break;  // worked out in line by Evaluate
     case Ease::InOutSine:
       return -(std::cos(kPi * t) - 1) / 2;
-    case Ease::InQuad:
-      return t * t;
-    case Ease::OutQuad:
-      return 1 - (1 - t) * (1 - t);
     case Ease::InOutQuad:
       return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
     case Ease::InCubic:

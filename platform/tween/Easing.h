@@ -70,7 +70,7 @@ class Easing {
   static void SetDefault(Ease ease);
 
  private:
-  // Every curve, for t strictly between 0 and 1.
+  // Every curve but the plain ones, for t strictly between 0 and 1.
   static float EvaluateShaped(Ease ease, float t, float shape, float period);
 };
 
