@@ -96,7 +96,11 @@ void SetupPhysics(const json& cfg) {
   world->setIterations(I(phys, "velocityIterations", 8, 1, 100), I(phys, "positionIterations", 3, 1, 100));
   // Layers whose shapes never meet: the world then neither tests nor reports those pairs.
   const json ignore = phys.value("ignoreLayers", json::array());
-  if (!ignore.is_array()) return;
+  if (!ignore.is_array()) {
+    Log::Warning(
+        "board scene: physics.ignoreLayers is not a list of layer pairs; every layer meets every other");
+    return;
+  }
   for (const json& pair : ignore) {
     const bool ok = pair.is_array() && pair.size() == 2 && pair[0].is_number_integer() &&
                     pair[1].is_number_integer() && pair[0].get<int>() >= 0 && pair[0].get<int>() < 32 &&

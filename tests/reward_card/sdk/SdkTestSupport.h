@@ -40,6 +40,18 @@ inline const bool kUtcZone = [] {
   return true;
 }();
 
+// The SDK's class-level state back at its defaults (it keeps it in statics).
+inline void ResetSdkStatics() {
+  using Quenbrook::Sdk::Gift::RewardGiftSDK;
+  Quenbrook::Sdk::Gift::DataManager::InitComplete = false;
+  RewardGiftSDK::CountryID = "US";
+  RewardGiftSDK::ROOT_URL_CN.clear();
+  RewardGiftSDK::ROOT_URL_FO.clear();
+  Quenbrook::Sdk::Event::MUIEventManager::Destroy();
+  Quenbrook::Sdk::Base::LogSdk::showLog = false;
+  Quenbrook::Sdk::Base::LogSdk::logIf.reset();
+}
+
 // 2027-01-01 00:00:00 UTC.
 constexpr double kEpoch = 1798761600;
 constexpr const char* kAppId = "com.plonq.test";
@@ -69,16 +81,7 @@ class StoreTest : public ::testing::Test {
     platform::DeviceId::ClearCache();
   }
 
-  static void ResetStatics() {
-    using Quenbrook::Sdk::Gift::RewardGiftSDK;
-    Quenbrook::Sdk::Gift::DataManager::InitComplete = false;
-    RewardGiftSDK::CountryID = "US";
-    RewardGiftSDK::ROOT_URL_CN.clear();
-    RewardGiftSDK::ROOT_URL_FO.clear();
-    Quenbrook::Sdk::Event::MUIEventManager::Destroy();
-    Quenbrook::Sdk::Base::LogSdk::showLog = false;
-    Quenbrook::Sdk::Base::LogSdk::logIf.reset();
-  }
+  static void ResetStatics() { ResetSdkStatics(); }
   static platform::Application::Info CurrentInfo() {
     using platform::Application;
     return {Application::identifier(),         Application::version(),

@@ -17,6 +17,7 @@
 #include "reward_card/sdk/MUIEventManager.h"
 #include "reward_card/sdk/RewardGiftSDK.h"
 #include "reward_card/sdk/RewardSdkSettings.h"
+#include "tests/reward_card/sdk/SdkTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tools/reward_server/RewardServer.h"
 
@@ -106,13 +107,7 @@ inline platform::HttpRequest Request(platform::HttpMethod method, std::string ur
 // The reward SDK keeps its state in statics: a test that runs the whole game against the server puts
 // them back before and after, so the next test starts from a fresh install.
 inline void ResetRewardSdk() {
-  using Quenbrook::Sdk::Gift::RewardGiftSDK;
-  Quenbrook::Sdk::Gift::DataManager::InitComplete = false;
-  RewardGiftSDK::CountryID = "US";
-  RewardGiftSDK::ROOT_URL_CN.clear();
-  RewardGiftSDK::ROOT_URL_FO.clear();
-  Quenbrook::Sdk::Event::MUIEventManager::Destroy();
-  Quenbrook::Sdk::Base::LogSdk::showLog = false;
+  rcsdktest::ResetSdkStatics();
   Quenbrook::Common::CommonUtil::SetIV({});
   Quenbrook::Sdk::Gift::RewardSdkSettings::Reset();
   platform::Application::setInternetReachable(true);
