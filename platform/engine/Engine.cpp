@@ -39,11 +39,19 @@ Engine::~Engine() {
 Engine* Engine::Current() { return g_current; }
 
 void Engine::AddSystem(EngineSystem* s) {
-  if (s && std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+  if (s && std::find(systems_.begin(), systems_.end(), s) == systems_.end()) {
+    systems_.push_back(s);
+    // After every system of the same order: the order a stable sort of the added list gives.
+    const int order = s->order();
+    sorted_.insert(std::upper_bound(sorted_.begin(), sorted_.end(), order,
+                                    [](int o, const EngineSystem* x) { return o < x->order(); }),
+                   s);
+  }
   found_.clear();
 }
 void Engine::RemoveSystem(EngineSystem* s) {
   std::erase(systems_, s);
+  std::erase(sorted_, s);
   found_.clear();
 }
 
@@ -63,12 +71,6 @@ void Engine::AddPointerRouter(PointerRouter* r) {
 }
 void Engine::RemovePointerRouter(PointerRouter* r) { std::erase(routers_, r); }
 
-std::vector<EngineSystem*> Engine::SortedSystems() const {
-  auto list = systems_;
-  std::stable_sort(list.begin(), list.end(), [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
-  return list;
-}
-
 void Engine::Step(double realSeconds) {
   if (realSeconds < 0) realSeconds = 0;
   auto& t = Time::state();
@@ -80,7 +82,12 @@ void Engine::Step(double realSeconds) {
   t.time += gameDt;
   scene_->routines().SetClock(t.time, t.unscaledTime, frames_);
 
-  auto systems = SortedSystems();
+  // The systems as they were when the frame began (one added meanwhile waits for the next frame),
+  // copied into a kept list so a frame allocates nothing; a frame stepped inside another uses its own.
+  std::vector<EngineSystem*> nested;
+  std::vector<EngineSystem*>& systems = stepDepth_ == 0 ? frameSystems_ : nested;
+  systems.assign(sorted_.begin(), sorted_.end());
+  ++stepDepth_;
   // 1. Events and input.
   for (auto* s : systems) s->PollEvents(*this);
   Keyboard::TurnOver();
@@ -123,6 +130,7 @@ void Engine::Step(double realSeconds) {
   scene_->FlushDestroys();
   // 8. Render.
   for (auto* s : systems) s->Render(*this);
+  --stepDepth_;
 }
 
 void Engine::SetFocus(bool focused) {

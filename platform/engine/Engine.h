@@ -75,12 +75,14 @@ class Engine {
     return slot;
   }
 
-  std::vector<EngineSystem*> SortedSystems() const;
   // Makes the preference store's writes durable; run whenever the game may be about to go away.
   static void SyncPreferences();
 
   std::unique_ptr<Scene> scene_;
   std::vector<EngineSystem*> systems_;
+  std::vector<EngineSystem*> sorted_;        // systems_ by ascending order(), ties in the order added
+  std::vector<EngineSystem*> frameSystems_;  // the running frame's copy of sorted_
+  int stepDepth_ = 0;
   mutable std::vector<Found> found_;  // cleared whenever the systems change
   std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
   std::vector<PointerRouter*> routers_;

@@ -245,7 +245,8 @@ void RoutineRunner::TickFixed() {
   ++ticking_;
   for (size_t i = 0; i < states_.size(); ++i) {
     State* s = states_[i].get();
-    if (Ready(*s, true)) Resume(*s, s->resumePoint);
+    // Few routines wait for the fixed step: the others are passed over on their wait alone.
+    if (s->wait.kind == RoutineWait::Kind::FixedStep && Ready(*s, true)) Resume(*s, s->resumePoint);
   }
   --ticking_;
   Sweep();

@@ -100,6 +100,7 @@ constexpr float kMinArea = 1e-6f;
 // what passes our checks never trips its own.
 constexpr float kWeldDistance = 0.6f * b2_linearSlop;
 constexpr int kLayers = 32;
+constexpr size_t kSparePairs = 256;
 
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
@@ -246,6 +247,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   int velocityIterations = 8;
   int positionIterations = 3;
   std::map<PairKey, Pair> pairs;
+  // Nodes of pairs that ended, emptied, for the next contacts: a ball meets a new cell every few
+  // steps, and a fresh node would allocate itself and its two lists each time.
+  std::vector<std::map<PairKey, Pair>::node_type> sparePairs;
   Collision2D collisionA, collisionB;
   std::array<Receivers, 4> scratch;
   bool delivering = false;
@@ -268,7 +272,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     bool flip = ra->collider->instanceId() > rb->collider->instanceId();
     ColliderRec* lo = flip ? rb : ra;
     ColliderRec* hi = flip ? ra : rb;
-    Pair& p = pairs[PairKey{lo->collider->instanceId(), hi->collider->instanceId()}];
+    Pair& p = PairFor(PairKey{lo->collider->instanceId(), hi->collider->instanceId()});
     bool first = p.contacts.empty();
     if (first) {
       SetSide(p.a, *lo);
@@ -298,6 +302,37 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     // The last one to end gives the exit its velocity.
     if (p.contacts.size() == 1 && !p.trigger) p.relativeVelocity = RelativeVelocity(p, c);
     p.contacts.erase(at);
+  }
+
+  // The pair of the key, a new (default) one if they did not touch yet.
+  Pair& PairFor(const PairKey& key) {
+    auto at = pairs.lower_bound(key);
+    if (at != pairs.end() && at->first == key) return at->second;
+    if (sparePairs.empty()) return pairs.emplace_hint(at, key, Pair{})->second;
+    auto node = std::move(sparePairs.back());
+    sparePairs.pop_back();
+    node.key() = key;
+    return pairs.insert(at, std::move(node))->second;
+  }
+
+  // Takes an ended pair out of the map. Its parts are let go in the order its destruction would
+  // (a pin may be the last hold on an object), and its node is kept, emptied, for a new pair.
+  std::map<PairKey, Pair>::iterator RetirePair(std::map<PairKey, Pair>::iterator it) {
+    auto next = std::next(it);
+    auto node = pairs.extract(it);
+    Pair& p = node.mapped();
+    p.enterPoints.clear();
+    p.contacts.clear();
+    for (PairSide* side : {&p.b, &p.a}) {
+      side->pins.clear();
+      side->rigidbodyRef.reset();
+      side->rigidbody = nullptr;
+      side->collider = nullptr;
+    }
+    p.relativeVelocity = Vec2{};
+    p.trigger = p.entered = p.began = p.done = false;
+    if (sparePairs.size() < kSparePairs) sparePairs.push_back(std::move(node));
+    return next;
   }
 
   static void SetSide(PairSide& side, const ColliderRec& rec) {
@@ -1007,7 +1042,7 @@ void PhysicsWorld::AfterPhysicsStep(Engine&) {
   // contacts inside a step, and only this loop erases.
   for (auto it = m.pairs.begin(); it != m.pairs.end();) {
     m.Deliver(it->second);
-    it = it->second.done ? m.pairs.erase(it) : std::next(it);
+    it = it->second.done ? m.RetirePair(it) : std::next(it);
   }
   m.delivering = false;
   m.retiredColliders.clear();

@@ -70,8 +70,17 @@ class DrawList {
 // UI canvases register themselves while enabled.
 class Drawable {
  public:
+  Drawable() = default;
+  // A copy is a new drawable: it is not registered until it adds itself.
+  Drawable(const Drawable&) {}
+  Drawable& operator=(const Drawable&) { return *this; }
   virtual ~Drawable() = default;
   virtual void CollectDraws(DrawList& out) = 0;
+
+ private:
+  friend class DrawRegistry;
+  // Its place in the registry's list, -1 when not registered: adding and removing cost no search.
+  long drawSlot_ = -1;
 };
 
 // Every enabled drawable of the process.
@@ -79,9 +88,14 @@ class DrawRegistry {
  public:
   static void Add(Drawable* d);
   static void Remove(Drawable* d);
+  // Every registered drawable, in registration order.
   static const std::vector<Drawable*>& all();
   // Collects every registered drawable's commands, sorted for drawing.
   static void Collect(DrawList& out);
+
+ private:
+  // Closes the holes that removals left, keeping the order.
+  static void Compact();
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -352,6 +353,61 @@ TEST_F(PhysicsTest, DestroyedColliderAloneLeavesItsObjectsBehavioursAnExit) {
   scene().Destroy(ball->GetComponent<Collider2D>());
   Step(5);
   EXPECT_EQ(Transitions("ball"), (Calls{"TriggerEnter", "TriggerExit"}));
+}
+
+TEST_F(PhysicsTest, APairAfterOthersEndedReportsAsAFreshOne) {
+  // Ended pairs hand their storage to later ones. First a trigger pass whose ball is destroyed
+  // inside (its pair is pinned and exits) and a collision that ends; then, in the same world, a
+  // landing that must read exactly as the same landing does in a world that never had a pair.
+  auto land = [this](float x) {
+    GameObject* ground = Box("ground" + std::to_string(static_cast<int>(x)), {x, 0}, {4, 1});
+    GameObject* ball = Ball("ball" + std::to_string(static_cast<int>(x)), {x, 2});
+    Record(ball);
+    Record(ground);
+    return ball;
+  };
+  GameObject* fresh = land(-40);
+  Step(90);
+  const ContactEvent freshEnter = *First("CollisionEnter", fresh->name());
+  const Calls freshCalls = Transitions(fresh->name());
+  const int freshStays = Count("CollisionStay", fresh->name());
+
+  GameObject* zone = Box("zone", {0, 0}, {4, 4}, true);
+  Record(zone);
+  GameObject* doomed = Ball("doomed", {0.5f, 0.25f});
+  Record(doomed);
+  std::weak_ptr<Object> doomedAlive = doomed->weak_from_this();
+  GameObject* bouncer = Ball("bouncer", {20, 2});
+  Box("floor", {20, 0}, {4, 1});
+  Step(5);
+  scene().Destroy(doomed);
+  Step(90);
+  bouncer->GetComponent<Rigidbody2D>()->setGravityScale(0);
+  bouncer->GetComponent<Rigidbody2D>()->setVelocity({0, 0});
+  bouncer->transform().setPosition({20, 6, 0});
+  Step(5);
+  EXPECT_TRUE(doomedAlive.expired());  // the exit let go of what it held
+  EXPECT_EQ(Transitions("zone"), (Calls{"TriggerEnter", "TriggerExit"}));
+  ASSERT_GE(world().pairCount(), 1);  // the fresh landing still rests
+  events.clear();
+
+  GameObject* reused = land(40);
+  Step(90);
+  const ContactEvent* enter = First("CollisionEnter", reused->name());
+  ASSERT_NE(enter, nullptr);
+  EXPECT_EQ(Transitions(reused->name()), freshCalls);
+  EXPECT_EQ(Count("CollisionStay", reused->name()), freshStays);
+  EXPECT_EQ(enter->collision.otherRigidbody, reused->GetComponent<Rigidbody2D>());
+  EXPECT_EQ(enter->collision.rigidbody, nullptr);
+  EXPECT_NEAR(enter->collision.relativeVelocity.y, freshEnter.collision.relativeVelocity.y, 1e-4f);
+  ASSERT_EQ(enter->collision.contactCount(), freshEnter.collision.contactCount());
+  for (int i = 0; i < enter->collision.contactCount(); ++i) {
+    const auto& got = enter->collision.contacts[static_cast<size_t>(i)];
+    const auto& want = freshEnter.collision.contacts[static_cast<size_t>(i)];
+    EXPECT_NEAR(got.point.x - 40, want.point.x + 40, 1e-4f);
+    EXPECT_NEAR(got.point.y, want.point.y, 1e-4f);
+    EXPECT_NEAR(got.normal.y, want.normal.y, 1e-4f);
+  }
 }
 
 struct LayerCase {

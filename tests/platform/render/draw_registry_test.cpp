@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,6 +102,63 @@ TEST(DrawRegistry, DrawableRemovedDuringCollectIsSkipped) {
   list.Clear();
   DrawRegistry::Collect(list);
   EXPECT_EQ(Ids(list), std::vector<std::string>{"killer"});
+}
+
+TEST(DrawRegistry, ComingAndGoingKeepsTheOthersInRegistrationOrder) {
+  // Whatever the mix of adds and removes (pooled sprites come and go by the hundred), the registry
+  // collects as a plain list would that appends on add and erases on remove.
+  constexpr size_t kCount = 300;
+  std::vector<std::string> names;
+  std::vector<std::unique_ptr<FakeDrawable>> all;
+  std::vector<Drawable*> model;
+  for (size_t i = 0; i < kCount; ++i) {
+    names.push_back("d" + std::to_string(i));
+    all.push_back(std::make_unique<FakeDrawable>(std::vector<DrawCmd>{World(names[i].c_str(), 0, 0, 0)}));
+    model.push_back(all[i].get());
+  }
+  auto expected = [&] {
+    std::vector<std::string> ids;
+    for (Drawable* d : model)
+      for (size_t i = 0; i < kCount; ++i)
+        if (all[i].get() == d) ids.push_back(names[i]);
+    return ids;
+  };
+  uint32_t seed = 7;
+  for (int op = 0; op < 3000; ++op) {
+    seed = seed * 1664525u + 1013904223u;
+    Drawable* d = all[(seed >> 8) % kCount].get();
+    if (auto at = std::find(model.begin(), model.end(), d); at != model.end()) {
+      model.erase(at);
+      DrawRegistry::Remove(d);
+    } else {
+      model.push_back(d);
+      DrawRegistry::Add(d);
+    }
+    if (op % 97 == 0) {
+      DrawList list;
+      DrawRegistry::Collect(list);
+      ASSERT_EQ(Ids(list), expected()) << "after " << op << " changes";
+    }
+  }
+  EXPECT_EQ(DrawRegistry::all(), model);
+
+  // Taken out and put back by one collected before it, it sits out that collection and comes last.
+  ASSERT_GE(model.size(), 3u);
+  auto* first = static_cast<FakeDrawable*>(model[0]);
+  Drawable* moved = model[1];
+  first->onCollect = [&] {
+    DrawRegistry::Remove(moved);
+    DrawRegistry::Add(moved);
+  };
+  model.erase(model.begin() + 1);
+  DrawList list;
+  DrawRegistry::Collect(list);
+  EXPECT_EQ(Ids(list), expected());
+  first->onCollect = nullptr;
+  model.push_back(moved);
+  list.Clear();
+  DrawRegistry::Collect(list);
+  EXPECT_EQ(Ids(list), expected());
 }
 
 bool Registered(Drawable* d) {
