@@ -49,8 +49,10 @@ void Transform::setPosition(Vec3 world) {
     setLocalPosition(world);
     return;
   }
-  Vec2 local = parent_->worldToLocal().Apply(world.xy());
-  setLocalPosition({local, world.z - parent_->position().z});
+  // The parent's world z is kept with its world matrix: the same sum its position() would make.
+  const Affine2& up = parent_->World();
+  Vec2 local = up.Inverse().Apply(world.xy());
+  setLocalPosition({local, world.z - parent_->worldZ_});
 }
 
 float Transform::rotation() const {
