@@ -22,7 +22,7 @@ void RectTransform::OnAttached() {
 }
 
 RectTransform* RectTransform::parentRectTransform() const {
-  Transform* p = transform().parent();
+  Transform* p = gameObject().transform().parent();
   return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
 }
 
@@ -121,12 +121,12 @@ void RectTransform::setAnchoredPosition(Vec2 v) {
   // A move alone, with nothing else having moved the Transform or changed the parent since our last
   // write: the anchor reference is the one that write used, so the parent's rect (a climb to the
   // canvas) is not needed. Every change of the parent's rect writes its children again.
-  if (written_ && transform().localPosition().xy() == lastWritten_ &&
-      parentAtWrite_ == parentRectTransform()) {
+  Transform& t = gameObject().transform();  // inline, unlike Component::transform()
+  const Vec3 local = t.localPosition();
+  if (written_ && local.xy() == lastWritten_ && parentAtWrite_ == parentRectTransform()) {
     anchoredPosition_ = v;
     const Vec2 want = lastReference_ + v;
-    const Vec3 local = transform().localPosition();
-    if (want != local.xy()) transform().setLocalPosition({want, local.z});
+    if (want != local.xy()) t.setLocalPosition({want, local.z});
     lastWritten_ = want;
     return;
   }
