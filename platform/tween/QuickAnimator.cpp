@@ -1,6 +1,7 @@
 #include "platform/tween/QuickAnimator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -35,6 +36,7 @@ QuickAnimation::Track* QuickAnimation::Add(Kind kind, double start, double durat
                  " tracks; the rest are dropped");
     return nullptr;
   }
+  pending_ |= static_cast<uint8_t>(1u << count_);
   Track& t = tracks_[count_++];
   t = Track{};
   t.kind = kind;
@@ -83,10 +85,13 @@ QuickAnimation& QuickAnimation::At(double time, std::function<void()> callback) 
   return *this;
 }
 
-void QuickAnimation::Render(double to) {
-  for (int i = 0; i < count_; ++i) {
+// Inline: the animator's step is its only caller, once per play and frame.
+inline void QuickAnimation::Render(double to) {
+  // The tracks in the order they were added, each until the frame that reaches its end.
+  for (unsigned left = pending_; left != 0; left &= left - 1) {
+    const int i = std::countr_zero(left);
     Track& t = tracks_[i];
-    if (t.finished || to < t.start) continue;
+    if (to < t.start) continue;
     if (!t.started) {
       t.started = true;
       if (t.kind == Kind::Float)
@@ -95,8 +100,9 @@ void QuickAnimation::Render(double to) {
         t.from = t.access.v.get(t.object);
     }
     const double local = to - t.start;
-    t.finished = local + kEps >= t.duration;
-    const float u = t.finished ? 1.0f : static_cast<float>(local / t.duration);
+    const bool finished = local + kEps >= t.duration;
+    if (finished) pending_ &= static_cast<uint8_t>(~(1u << i));
+    const float u = finished ? 1.0f : static_cast<float>(local / t.duration);
     const float e = Easing::Evaluate(t.ease, u);
     switch (t.kind) {
       case Kind::Float:

@@ -89,7 +89,6 @@ class QuickAnimation {
   struct Track {
     Kind kind = Kind::Float;
     bool started = false;
-    bool finished = false;
     Ease ease = Ease::Linear;
     double start = 0, duration = 0;
     void* object = nullptr;
@@ -103,6 +102,8 @@ class QuickAnimation {
 
   Track tracks_[kMaxTracks];
   int count_ = 0;
+  // One bit per track that has not reached its end, so a frame visits only those.
+  uint8_t pending_ = 0;
   double length_ = 0;
   double callbackAt_ = -1;
   std::function<void()> callback_;
