@@ -162,6 +162,7 @@ uint64_t QuickAnimator::Play(Object& owner, QuickAnimation anim) {
   e.handle = (static_cast<uint64_t>(generation_[slot]) << 32) | slot;
   e.owner = &owner;
   e.life = owner.weak_from_this();
+  e.eventAt = anim.callback_ ? anim.callbackAt_ : anim.length_;  // the callback never comes after the end
   e.anim = std::move(anim);
   slotOf_[slot] = static_cast<uint32_t>(plays_.size());
   plays_.push_back(std::move(e));
@@ -225,6 +226,7 @@ void QuickAnimator::Advance(Engine&) {
       const double from = e.elapsed;
       e.elapsed = from + dt;
       e.anim.Render(e.elapsed);
+      if (e.elapsed + kEps < e.eventAt) continue;
       QuickAnimation& a = e.anim;
       const bool due =
           a.callback_ && a.callbackAt_ <= e.elapsed + kEps && (a.callbackAt_ > from + kEps || from == 0);
@@ -236,6 +238,7 @@ void QuickAnimator::Advance(Engine&) {
       // the entry is finished with before it runs.
       std::function<void()> run = std::move(a.callback_);
       a.callback_ = nullptr;
+      e.eventAt = a.length_;
       if (e.elapsed + kEps >= a.length_) Kill(i);
       try {
         run();

@@ -139,6 +139,8 @@ class QuickAnimator final : public EngineSystem {
     const Object* owner = nullptr;
     std::weak_ptr<Object> life;
     double elapsed = 0;
+    // Its callback's moment while that is to come, else its end: before it a step only renders.
+    double eventAt = 0;
     QuickAnimation anim;
   };
   Entry* Lookup(uint64_t handle);
