@@ -78,6 +78,19 @@ QuickAnimation& QuickAnimation::By(QuickBinding<Vec3> b, Vec3 by, double start, 
   return *this;
 }
 
+QuickAnimation& QuickAnimation::operator=(QuickAnimation&& other) noexcept {
+  if (this == &other) return *this;
+  std::copy(other.tracks_, other.tracks_ + other.count_, tracks_);
+  count_ = other.count_;
+  pending_ = other.pending_;
+  length_ = other.length_;
+  callbackAt_ = other.callbackAt_;
+  callback_ = std::move(other.callback_);
+  other.count_ = 0;
+  other.pending_ = 0;
+  return *this;
+}
+
 QuickAnimation& QuickAnimation::At(double time, std::function<void()> callback) {
   callbackAt_ = std::isfinite(time) && time > 0 ? time : 0.0;
   callback_ = std::move(callback);
@@ -147,7 +160,7 @@ const QuickAnimator::Entry* QuickAnimator::Lookup(uint64_t handle) const {
   return const_cast<QuickAnimator*>(this)->Lookup(handle);
 }
 
-uint64_t QuickAnimator::Play(Object& owner, QuickAnimation anim) {
+uint64_t QuickAnimator::Play(Object& owner, QuickAnimation&& anim) {
   if (owner.destroyed() || (anim.count_ == 0 && !anim.callback_)) return 0;
   uint32_t slot;
   if (!freeSlots_.empty()) {
@@ -158,15 +171,14 @@ uint64_t QuickAnimator::Play(Object& owner, QuickAnimation anim) {
     generation_.push_back(1);
     slotOf_.push_back(0);
   }
-  Entry e;
+  slotOf_[slot] = static_cast<uint32_t>(plays_.size());
+  Entry& e = plays_.emplace_back();
   e.handle = (static_cast<uint64_t>(generation_[slot]) << 32) | slot;
   e.owner = &owner;
   e.life = owner.weak_from_this();
   e.eventAt = anim.callback_ ? anim.callbackAt_ : anim.length_;  // the callback never comes after the end
   e.anim = std::move(anim);
-  slotOf_[slot] = static_cast<uint32_t>(plays_.size());
-  plays_.push_back(std::move(e));
-  return plays_.back().handle;
+  return e.handle;
 }
 
 void QuickAnimator::Kill(size_t index) {

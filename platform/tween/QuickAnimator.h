@@ -59,6 +59,12 @@ class QuickAnimation {
  public:
   static constexpr int kMaxTracks = 6;
 
+  QuickAnimation() = default;
+  // Moves carry the tracks in use only: every play is moved into the animator's list, and moved
+  // again when an ended play's slot is refilled.
+  QuickAnimation(QuickAnimation&& other) noexcept { *this = std::move(other); }
+  QuickAnimation& operator=(QuickAnimation&& other) noexcept;
+
   QuickAnimation& To(QuickBinding<float> b, float end, double start, double duration, Ease ease);
   QuickAnimation& To(QuickBinding<Vec3> b, Vec3 end, double start, double duration, Ease ease);
   QuickAnimation& By(QuickBinding<Vec3> b, Vec3 by, double start, double duration, Ease ease);
@@ -124,7 +130,7 @@ class QuickAnimator final : public EngineSystem {
 
   // Plays `anim` for `owner`, from this frame's Advance on (the next one if made during Advance).
   // Returns the play's handle (never 0), or 0 when nothing plays.
-  uint64_t Play(Object& owner, QuickAnimation anim);
+  uint64_t Play(Object& owner, QuickAnimation&& anim);
   // Ends the play now, without its callback; a handle that ended already is ignored.
   void Stop(uint64_t handle);
   void Pause(uint64_t handle, bool paused);
