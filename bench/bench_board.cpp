@@ -388,10 +388,10 @@ void StartUpTimes(int runs) {
 
 // Google Benchmark's own pair first (each alone, for a profile or a quick look), then the paired
 // rounds that give the ratios; `--rounds=N` and `--steps=N` size them (0 rounds: none), `--startups=N`
-// the start-up timing.
+// the start-up timing; `--frames=N` runs N board frames alone and exits.
 int main(int argc, char** argv) {
   platform::Log::SetEnabled(false);
-  int rounds = 31, steps = 60, startups = 9;
+  int rounds = 31, steps = 60, startups = 9, frames = 0;
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
     const std::string a = argv[i];
@@ -401,8 +401,18 @@ int main(int argc, char** argv) {
       startups = std::max(0, std::atoi(a.c_str() + 11));
     else if (a.rfind("--steps=", 0) == 0)
       steps = std::max(1, std::atoi(a.c_str() + 8));
+    else if (a.rfind("--frames=", 0) == 0)
+      frames = std::max(0, std::atoi(a.c_str() + 9));
     else
       rest.push_back(argv[i]);
+  }
+  // An exact count of 30-ball frames after the warm-up and nothing else, for an instruction counter:
+  // two counts differ by exactly the frames between them.
+  if (frames > 0) {
+    SessionBoard* board = TheSession();
+    for (int i = 0; board->ok && i < frames; ++i) board->Frame();
+    std::printf("%d board frames, %d balls in flight\n", frames, board->ok ? board->InFlight() : 0);
+    return board->ok ? 0 : 1;
   }
   int n = static_cast<int>(rest.size());
   if (startups > 0) StartUpTimes(startups);

@@ -1,6 +1,7 @@
 #include "platform/pool/Pools.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
@@ -10,6 +11,60 @@
 #include "platform/pool/IPoolable.h"
 
 namespace platform {
+
+size_t Pools::Index::Home(const GameObject* key) const {
+  // Fibonacci hashing of the address (its low bits are alignment): the top bits index the table.
+  const auto h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(h >> (64 - bits_));
+}
+
+size_t Pools::Index::Probe(const GameObject* key) const {
+  const size_t mask = cells_.size() - 1;
+  size_t i = Home(key);
+  while (cells_[i].key && cells_[i].key != key) i = (i + 1) & mask;
+  return i;
+}
+
+Pools::Entry* Pools::Index::Find(const GameObject* key) {
+  if (!key || cells_.empty()) return nullptr;
+  Cell& c = cells_[Probe(key)];
+  return c.key ? &c.entry : nullptr;
+}
+
+void Pools::Index::Set(const GameObject* key, Entry entry) {
+  if (!key) return;
+  if ((size_ + 1) * 2 > cells_.size()) Grow();
+  Cell& c = cells_[Probe(key)];
+  if (!c.key) ++size_;
+  c = {key, entry};
+}
+
+void Pools::Index::Erase(const GameObject* key) {
+  if (!key || cells_.empty()) return;
+  size_t hole = Probe(key);
+  if (!cells_[hole].key) return;
+  // The cells after the hole in its run move back over it unless their home lies between the hole
+  // and them, so a lookup never meets a gap before its key.
+  const size_t mask = cells_.size() - 1;
+  for (size_t j = (hole + 1) & mask; cells_[j].key; j = (j + 1) & mask) {
+    const size_t home = Home(cells_[j].key);
+    const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
+    if (stays) continue;
+    cells_[hole] = cells_[j];
+    hole = j;
+  }
+  cells_[hole] = Cell{};
+  --size_;
+}
+
+void Pools::Index::Grow() {
+  std::vector<Cell> old = std::move(cells_);
+  bits_ = std::max(bits_ + 1, 6);
+  cells_.assign(size_t{1} << bits_, Cell{});
+  size_ = 0;
+  for (const Cell& c : old)
+    if (c.key) Set(c.key, c.entry);
+}
 
 Pools::Pools(Scene& scene) : scene_(scene) {}
 
@@ -59,7 +114,7 @@ Pools::Id Pools::Find(const std::string& name) const {
 void Pools::AddItem(Pool& pool, GameObject* go) {
   const uint64_t seq = pool.nextSeq++;
   pool.items.push_back({Ref<GameObject>(go), go, seq, false});
-  index_[go] = Entry{&pool, seq};
+  index_.Set(go, Entry{&pool, seq});
 }
 
 Pools::Item* Pools::Slot(Pool& pool, uint64_t seq) {
@@ -74,9 +129,9 @@ void Pools::Shelve(Pool& pool, uint64_t seq) {
 }
 
 void Pools::Unindex(const Pool& pool, const Item& item) const {
-  auto it = index_.find(item.raw);
+  Entry* found = index_.Find(item.raw);
   // The address may belong to a newer copy by now; that entry stays.
-  if (it != index_.end() && it->second.pool == &pool && it->second.seq == item.seq) index_.erase(it);
+  if (found && found->pool == &pool && found->seq == item.seq) index_.Erase(item.raw);
 }
 
 Transform* Pools::Root(Pool& pool) {
@@ -134,12 +189,12 @@ void Pools::Prune(Pool& pool) const {
 
 Pools::Item* Pools::FindItem(const GameObject* go, Pool** pool) const {
   if (!go) return nullptr;
-  auto it = index_.find(go);
-  if (it == index_.end()) return nullptr;
-  Item* item = Slot(*it->second.pool, it->second.seq);
+  const Entry* found = index_.Find(go);
+  if (!found) return nullptr;
+  Item* item = Slot(*found->pool, found->seq);
   // A destroyed copy's address may have been reused by an object of no pool.
   if (!item || item->go.get() != go) return nullptr;
-  if (pool) *pool = it->second.pool;
+  if (pool) *pool = found->pool;
   return item;
 }
 

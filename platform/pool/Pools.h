@@ -3,7 +3,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -90,6 +89,27 @@ class Pools {
     Pool* pool = nullptr;
     uint64_t seq = 0;
   };
+  // The entries by the copy's address, in one open-addressed table (linear probing): every spawn and
+  // return looks a copy up, and a run of neighbouring slots is cheaper to read than a bucket's chain.
+  class Index {
+   public:
+    Entry* Find(const GameObject* key);
+    void Set(const GameObject* key, Entry entry);
+    void Erase(const GameObject* key);
+
+   private:
+    struct Cell {
+      const GameObject* key = nullptr;  // null: empty
+      Entry entry;
+    };
+    size_t Home(const GameObject* key) const;
+    // The cell holding `key`, or the empty one that ends its run.
+    size_t Probe(const GameObject* key) const;
+    void Grow();
+    std::vector<Cell> cells_;
+    size_t size_ = 0;
+    int bits_ = 0;
+  };
   bool Add(const std::string& name, Pool pool, int preload);
   GameObject* Build(Pool& pool);
   Transform* Root(Pool& pool);
@@ -109,7 +129,7 @@ class Pools {
 
   Scene& scene_;
   mutable std::map<std::string, Pool> pools_;
-  mutable std::unordered_map<const GameObject*, Entry> index_;
+  mutable Index index_;
   std::vector<Pool*> byId_{nullptr};  // by handle; null once the pool is destroyed
 };
 

@@ -1,6 +1,7 @@
 #include "platform/tween/QuickAnimator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -35,6 +36,7 @@ QuickAnimation::Track* QuickAnimation::Add(Kind kind, double start, double durat
                  " tracks; the rest are dropped");
     return nullptr;
   }
+  pending_ |= static_cast<uint8_t>(1u << count_);
   Track& t = tracks_[count_++];
   t = Track{};
   t.kind = kind;
@@ -76,6 +78,19 @@ QuickAnimation& QuickAnimation::By(QuickBinding<Vec3> b, Vec3 by, double start, 
   return *this;
 }
 
+QuickAnimation& QuickAnimation::operator=(QuickAnimation&& other) noexcept {
+  if (this == &other) return *this;
+  std::copy(other.tracks_, other.tracks_ + other.count_, tracks_);
+  count_ = other.count_;
+  pending_ = other.pending_;
+  length_ = other.length_;
+  callbackAt_ = other.callbackAt_;
+  callback_ = std::move(other.callback_);
+  other.count_ = 0;
+  other.pending_ = 0;
+  return *this;
+}
+
 QuickAnimation& QuickAnimation::At(double time, std::function<void()> callback) {
   callbackAt_ = std::isfinite(time) && time > 0 ? time : 0.0;
   callback_ = std::move(callback);
@@ -83,10 +98,13 @@ QuickAnimation& QuickAnimation::At(double time, std::function<void()> callback) 
   return *this;
 }
 
-void QuickAnimation::Render(double to) {
-  for (int i = 0; i < count_; ++i) {
+// Inline: the animator's step is its only caller, once per play and frame.
+inline void QuickAnimation::Render(double to) {
+  // The tracks in the order they were added, each until the frame that reaches its end.
+  for (unsigned left = pending_; left != 0; left &= left - 1) {
+    const int i = std::countr_zero(left);
     Track& t = tracks_[i];
-    if (t.finished || to < t.start) continue;
+    if (to < t.start) continue;
     if (!t.started) {
       t.started = true;
       if (t.kind == Kind::Float)
@@ -95,8 +113,9 @@ void QuickAnimation::Render(double to) {
         t.from = t.access.v.get(t.object);
     }
     const double local = to - t.start;
-    t.finished = local + kEps >= t.duration;
-    const float u = t.finished ? 1.0f : static_cast<float>(local / t.duration);
+    const bool finished = local + kEps >= t.duration;
+    if (finished) pending_ &= static_cast<uint8_t>(~(1u << i));
+    const float u = finished ? 1.0f : static_cast<float>(local / t.duration);
     const float e = Easing::Evaluate(t.ease, u);
     switch (t.kind) {
       case Kind::Float:
@@ -141,7 +160,7 @@ const QuickAnimator::Entry* QuickAnimator::Lookup(uint64_t handle) const {
   return const_cast<QuickAnimator*>(this)->Lookup(handle);
 }
 
-uint64_t QuickAnimator::Play(Object& owner, QuickAnimation anim) {
+uint64_t QuickAnimator::Play(Object& owner, QuickAnimation&& anim) {
   if (owner.destroyed() || (anim.count_ == 0 && !anim.callback_)) return 0;
   uint32_t slot;
   if (!freeSlots_.empty()) {
@@ -152,14 +171,14 @@ uint64_t QuickAnimator::Play(Object& owner, QuickAnimation anim) {
     generation_.push_back(1);
     slotOf_.push_back(0);
   }
-  Entry e;
+  slotOf_[slot] = static_cast<uint32_t>(plays_.size());
+  Entry& e = plays_.emplace_back();
   e.handle = (static_cast<uint64_t>(generation_[slot]) << 32) | slot;
   e.owner = &owner;
   e.life = owner.weak_from_this();
+  e.eventAt = anim.callback_ ? anim.callbackAt_ : anim.length_;  // the callback never comes after the end
   e.anim = std::move(anim);
-  slotOf_[slot] = static_cast<uint32_t>(plays_.size());
-  plays_.push_back(std::move(e));
-  return plays_.back().handle;
+  return e.handle;
 }
 
 void QuickAnimator::Kill(size_t index) {
@@ -219,6 +238,7 @@ void QuickAnimator::Advance(Engine&) {
       const double from = e.elapsed;
       e.elapsed = from + dt;
       e.anim.Render(e.elapsed);
+      if (e.elapsed + kEps < e.eventAt) continue;
       QuickAnimation& a = e.anim;
       const bool due =
           a.callback_ && a.callbackAt_ <= e.elapsed + kEps && (a.callbackAt_ > from + kEps || from == 0);
@@ -230,6 +250,7 @@ void QuickAnimator::Advance(Engine&) {
       // the entry is finished with before it runs.
       std::function<void()> run = std::move(a.callback_);
       a.callback_ = nullptr;
+      e.eventAt = a.length_;
       if (e.elapsed + kEps >= a.length_) Kill(i);
       try {
         run();

@@ -59,6 +59,12 @@ class QuickAnimation {
  public:
   static constexpr int kMaxTracks = 6;
 
+  QuickAnimation() = default;
+  // Moves carry the tracks in use only: every play is moved into the animator's list, and moved
+  // again when an ended play's slot is refilled.
+  QuickAnimation(QuickAnimation&& other) noexcept { *this = std::move(other); }
+  QuickAnimation& operator=(QuickAnimation&& other) noexcept;
+
   QuickAnimation& To(QuickBinding<float> b, float end, double start, double duration, Ease ease);
   QuickAnimation& To(QuickBinding<Vec3> b, Vec3 end, double start, double duration, Ease ease);
   QuickAnimation& By(QuickBinding<Vec3> b, Vec3 by, double start, double duration, Ease ease);
@@ -89,7 +95,6 @@ class QuickAnimation {
   struct Track {
     Kind kind = Kind::Float;
     bool started = false;
-    bool finished = false;
     Ease ease = Ease::Linear;
     double start = 0, duration = 0;
     void* object = nullptr;
@@ -103,6 +108,8 @@ class QuickAnimation {
 
   Track tracks_[kMaxTracks];
   int count_ = 0;
+  // One bit per track that has not reached its end, so a frame visits only those.
+  uint8_t pending_ = 0;
   double length_ = 0;
   double callbackAt_ = -1;
   std::function<void()> callback_;
@@ -123,7 +130,7 @@ class QuickAnimator final : public EngineSystem {
 
   // Plays `anim` for `owner`, from this frame's Advance on (the next one if made during Advance).
   // Returns the play's handle (never 0), or 0 when nothing plays.
-  uint64_t Play(Object& owner, QuickAnimation anim);
+  uint64_t Play(Object& owner, QuickAnimation&& anim);
   // Ends the play now, without its callback; a handle that ended already is ignored.
   void Stop(uint64_t handle);
   void Pause(uint64_t handle, bool paused);
@@ -138,6 +145,8 @@ class QuickAnimator final : public EngineSystem {
     const Object* owner = nullptr;
     std::weak_ptr<Object> life;
     double elapsed = 0;
+    // Its callback's moment while that is to come, else its end: before it a step only renders.
+    double eventAt = 0;
     QuickAnimation anim;
   };
   Entry* Lookup(uint64_t handle);

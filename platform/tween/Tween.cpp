@@ -285,6 +285,15 @@ void Tween::GotoFull(double to, bool fire, bool forceComplete) {
   // from the system's list, and a nested tween is held by its sequence's items.
   if (!active_) return;
   const double d = duration_;
+  // Most steps: one loop, moving on and short of its end. What the general walk below would do
+  // for them, without working out loops.
+  if (loops_ == 1 && fire && !forceComplete && curLoop_ == 0 && to > 0 && to >= curPos_ && to + kEps < d) {
+    RenderSegment(0, curPos_, to);
+    if (!active_) return;
+    curPos_ = to;
+    FireOwn(kOnUpdate, onUpdate_, "OnUpdate");
+    return;
+  }
   bool endless = loops_ < 0;
   int count = endless ? 0 : std::max(loops_, 1);
   if (endless && d <= kEps) {

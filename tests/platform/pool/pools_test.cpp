@@ -345,3 +345,48 @@ TEST_F(PoolsTest, PoolablesAddedToACopyLaterAreToldToo) {
 }
 
 }  // namespace
+
+namespace {
+// Hundreds of copies come and go in the index that finds a copy's pool: it grows, copies destroyed
+// elsewhere and whole pools leave it, and new objects may take freed addresses. Every live copy must
+// still name its own pool and spawn state, and nothing else any pool.
+TEST_F(PoolsTest, EveryCopyStaysFoundThroughManyArrivalsAndDepartures) {
+  pools.Create("coins", "Coin");
+  pools.Create("gems", [](Scene& s, Transform* parent) { return s.CreateObject("Gem", parent); });
+  std::vector<GameObject*> coins, gems;
+  for (int i = 0; i < 300; ++i) {
+    coins.push_back(pools.Spawn("coins"));
+    gems.push_back(pools.Spawn("gems"));
+  }
+  // Every third coin is destroyed elsewhere, every other one of the rest parked.
+  std::vector<GameObject*> kept;
+  for (size_t i = 0; i < coins.size(); ++i) {
+    if (i % 3 == 0)
+      engine.scene().Destroy(coins[i]);
+    else
+      kept.push_back(coins[i]);
+  }
+  engine.Step(kFrame);
+  for (size_t i = 0; i < kept.size(); i += 2) pools.Despawn(kept[i]);
+  // More spawns than are parked: the pool drops the departed copies from the index and builds.
+  std::vector<GameObject*> fresh;
+  for (size_t i = 0; i < kept.size() / 2 + 40; ++i) fresh.push_back(pools.Spawn("coins"));
+  pools.DestroyPool("gems");
+  engine.Step(kFrame);
+  std::vector<GameObject*> strays;
+  for (int i = 0; i < 200; ++i) strays.push_back(engine.scene().CreateObject("Stray"));
+
+  for (size_t i = 1; i < kept.size(); i += 2) {
+    EXPECT_EQ(pools.PoolOf(kept[i]), "coins") << i;
+    EXPECT_TRUE(pools.IsSpawned(kept[i])) << i;
+  }
+  for (size_t i = 0; i < fresh.size(); ++i) {
+    ASSERT_NE(fresh[i], nullptr);
+    EXPECT_EQ(pools.PoolOf(fresh[i]), "coins") << i;
+    EXPECT_TRUE(pools.IsSpawned(fresh[i])) << i;
+  }
+  for (GameObject* stray : strays) EXPECT_EQ(pools.PoolOf(stray), "");
+  EXPECT_EQ(pools.spawnedCount("coins"), static_cast<int>(kept.size() / 2 + fresh.size()));
+  EXPECT_EQ(pools.availableCount("coins"), 0);
+}
+}  // namespace
