@@ -294,6 +294,12 @@ void PairedRounds(int rounds, int steps) {
   }
 }
 
+// A fixed number of board frames at 30 balls after the warm-up, and nothing else: a fixed amount of
+// work for an instruction-counting profiler (collect inside this function only).
+__attribute__((noinline)) void ProfiledFrames(SessionBoard& board, int frames) {
+  for (int i = 0; i < frames; ++i) board.Frame();
+}
+
 // Start-up to the first frame, headless and muted, each on a fresh data folder (a first launch): the
 // median and the spread of `runs` starts. Beside it, a returning player's launch (the same folder
 // started again) and the first start of the process, which also pays what a process loads once
@@ -388,10 +394,10 @@ void StartUpTimes(int runs) {
 
 // Google Benchmark's own pair first (each alone, for a profile or a quick look), then the paired
 // rounds that give the ratios; `--rounds=N` and `--steps=N` size them (0 rounds: none), `--startups=N`
-// the start-up timing.
+// the start-up timing. `--frames=N` runs only N board frames (see ProfiledFrames).
 int main(int argc, char** argv) {
   platform::Log::SetEnabled(false);
-  int rounds = 31, steps = 60, startups = 9;
+  int rounds = 31, steps = 60, startups = 9, frames = 0;
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
     const std::string a = argv[i];
@@ -399,12 +405,20 @@ int main(int argc, char** argv) {
       rounds = std::max(0, std::atoi(a.c_str() + 9));
     else if (a.rfind("--startups=", 0) == 0)
       startups = std::max(0, std::atoi(a.c_str() + 11));
+    else if (a.rfind("--frames=", 0) == 0)
+      frames = std::max(0, std::atoi(a.c_str() + 9));
     else if (a.rfind("--steps=", 0) == 0)
       steps = std::max(1, std::atoi(a.c_str() + 8));
     else
       rest.push_back(argv[i]);
   }
   int n = static_cast<int>(rest.size());
+  if (frames > 0) {
+    SessionBoard* board = TheSession();
+    if (!board->ok) return 1;
+    ProfiledFrames(*board, frames);
+    return 0;
+  }
   if (startups > 0) StartUpTimes(startups);
   benchmark::Initialize(&n, rest.data());
   if (benchmark::ReportUnrecognizedArguments(n, rest.data())) return 1;
