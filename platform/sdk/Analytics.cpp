@@ -6,7 +6,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "platform/sdk/JsonText.h"
+#include "platform/sdk/JsonWrite.h"
 
 namespace platform {
 namespace {
@@ -110,19 +110,19 @@ void Analytics::WriteEvent(const std::string& event, const nlohmann::json* prope
   line_ += '{';
   if (!accountId_.empty()) {
     line_ += "\"account_id\":";
-    JsonText::AppendString(line_, accountId_);
+    JsonWrite::AppendString(line_, accountId_);
     line_ += ',';
   }
   line_ += "\"distinct_id\":";
-  JsonText::AppendString(line_, distinctId_);
+  JsonWrite::AppendString(line_, distinctId_);
   line_ += ",\"time\":";
-  JsonText::AppendNumber(line_, now);
+  JsonWrite::AppendNumber(line_, now);
   line_ += ",\"event\":";
-  JsonText::AppendString(line_, event);
+  JsonWrite::AppendString(line_, event);
   line_ += ",\"properties\":{";
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (i > 0) line_ += ',';
-    JsonText::AppendString(line_, entries_[i].key);
+    JsonWrite::AppendString(line_, entries_[i].key);
     line_ += ':';
     std::visit([this](const auto* value) { AppendEntry(*value); }, entries_[i].value);
   }
@@ -130,9 +130,9 @@ void Analytics::WriteEvent(const std::string& event, const nlohmann::json* prope
   file_.AppendLine(line_);
 }
 
-void Analytics::AppendEntry(const nlohmann::json& value) { JsonText::Append(line_, value); }
-void Analytics::AppendEntry(const nlohmann::ordered_json& value) { JsonText::Append(line_, value); }
-void Analytics::AppendEntry(double value) { JsonText::AppendNumber(line_, value); }
+void Analytics::AppendEntry(const nlohmann::json& value) { JsonWrite::Append(line_, value); }
+void Analytics::AppendEntry(const nlohmann::ordered_json& value) { JsonWrite::Append(line_, value); }
+void Analytics::AppendEntry(double value) { JsonWrite::AppendNumber(line_, value); }
 
 void Analytics::TimeEvent(const std::string& event) { timed_[event] = Time::Now(); }
 

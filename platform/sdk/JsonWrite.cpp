@@ -1,9 +1,9 @@
-#include "platform/sdk/JsonText.h"
+#include "platform/sdk/JsonWrite.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace platform::JsonText {
+namespace platform::JsonWrite {
 namespace {
 
 // Text that goes out as it is: printable ASCII without a quote or a backslash. Anything else (an
@@ -101,4 +101,4 @@ void AppendNumber(std::string& out, double value) {
 void Append(std::string& out, const nlohmann::json& value) { AppendValue(out, value); }
 void Append(std::string& out, const nlohmann::ordered_json& value) { AppendValue(out, value); }
 
-}  // namespace platform::JsonText
+}  // namespace platform::JsonWrite

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::JsonText {
+namespace platform::JsonWrite {
 
 // Appends JSON text to `out` in exactly the bytes that value.dump(-1, ' ', false,
 // error_handler_t::replace) gives (no spaces, text that is not UTF-8 replaced), without building a
@@ -16,4 +16,4 @@ void AppendString(std::string& out, std::string_view text);
 // A JSON number (null when it is not finite, as the library writes it).
 void AppendNumber(std::string& out, double value);
 
-}  // namespace platform::JsonText
+}  // namespace platform::JsonWrite

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdk/JsonText.h"
+#include "platform/sdk/JsonWrite.h"
 
 namespace {
 using nlohmann::json;
@@ -65,39 +65,39 @@ std::vector<json> Cases() {
   return cases;
 }
 
-TEST(JsonText, WritesWhatTheLibraryWritesForEveryKindOfValue) {
+TEST(JsonWrite, WritesWhatTheLibraryWritesForEveryKindOfValue) {
   for (const json& value : Cases()) {
     const std::string expected = LibraryText(value);
     SCOPED_TRACE(expected);
     std::string out = "prefix:";
-    platform::JsonText::Append(out, value);
+    platform::JsonWrite::Append(out, value);
     EXPECT_EQ(out, "prefix:" + expected);
 
     const ordered_json ordered = value;
     out.clear();
-    platform::JsonText::Append(out, ordered);
+    platform::JsonWrite::Append(out, ordered);
     EXPECT_EQ(out, LibraryText(ordered));
 
     if (value.is_string()) {
       out.clear();
-      platform::JsonText::AppendString(out, value.get_ref<const std::string&>());
+      platform::JsonWrite::AppendString(out, value.get_ref<const std::string&>());
       EXPECT_EQ(out, expected);
     }
     if (value.is_number_float()) {
       out.clear();
-      platform::JsonText::AppendNumber(out, value.get<double>());
+      platform::JsonWrite::AppendNumber(out, value.get<double>());
       EXPECT_EQ(out, expected);
     }
   }
 }
 
-TEST(JsonText, KeepsTheKeyOrderOfEachKindOfObject) {
+TEST(JsonWrite, KeepsTheKeyOrderOfEachKindOfObject) {
   const ordered_json ordered = {{"zz", true}, {"alpha", "event"}, {"$duration", 9}};
   std::string out;
-  platform::JsonText::Append(out, ordered);
+  platform::JsonWrite::Append(out, ordered);
   EXPECT_EQ(out, R"({"zz":true,"alpha":"event","$duration":9})");
   out.clear();
-  platform::JsonText::Append(out, json(ordered));
+  platform::JsonWrite::Append(out, json(ordered));
   EXPECT_EQ(out, R"({"$duration":9,"alpha":"event","zz":true})");
 }
 
