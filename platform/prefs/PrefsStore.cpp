@@ -57,10 +57,10 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
 enum class OpenOutcome { Ok, BadFile, Error };
 
 // Pages of a new store. Every commit writes its changed page whole to the log (and sums it), so a
-// small page makes the per-coin write cheap: 512-byte pages cut a commit's own work by about a tenth
-// and its wall time by a fifth against 1 KiB (and 1 KiB more than halved it against 4 KiB), while a
-// store of a few hundred keys still fits in a few dozen pages. Stores made with another size keep
-// theirs.
+// small page makes the per-coin write cheap: 512-byte pages took 5-15% off a coin's commit in
+// instructions and about a fifth in wall time against 1 KiB (and 1 KiB more than halved it against
+// 4 KiB), while a store of a few hundred keys still fits in a few dozen pages; the file layer writes
+// a commit of many pages in one call. Stores made with another size keep theirs.
 constexpr int kNewStorePageSize = 512;
 // Frames the write-ahead log may hold before it is folded into the file without a Save(). The log's
 // index files every frame under its page number, and a page written on every coin gets a longer run
