@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -57,6 +59,27 @@ void BM_PrefsCommittedSetInt(benchmark::State& state) {
 }
 // Wall time: the cost of a committed write is mostly waiting for the disk.
 BENCHMARK(BM_PrefsCommittedSetInt)->UseRealTime();
+
+// One key written again and again, as a coin balance is on every coin the board credits, over long
+// enough a run that the log grows through many thousand commits as it does in a session.
+void BM_PrefsCommittedSetOneKey(benchmark::State& state) {
+  TempStore temp;
+  if (temp.get() == nullptr) return state.SkipWithError("cannot open a store");
+  // A few dozen other keys around it, as a player's store holds.
+  const std::vector<std::string> keys = Keys(64);
+  for (std::size_t i = 0; i < keys.size(); ++i) temp.get()->SetInt(keys[i], static_cast<std::int32_t>(i));
+  std::int32_t value = 0;
+  // The slowest write: where the log is folded into the file, one write pays for the disk syncs.
+  std::chrono::steady_clock::duration slowest{};
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!temp.get()->SetInt("Coin", ++value)) return state.SkipWithError("write failed");
+    slowest = std::max(slowest, std::chrono::steady_clock::now() - start);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["slowest_us"] = std::chrono::duration<double, std::micro>(slowest).count();
+}
+BENCHMARK(BM_PrefsCommittedSetOneKey)->Iterations(40000)->UseRealTime();
 
 void BM_PrefsCommittedSetString(benchmark::State& state) {
   TempStore temp;

@@ -46,10 +46,25 @@ constexpr platform::Color kGreen{0, 1, 0, 1};
 // The rise of a big amount, in world units (about 200 pixels of the reference screen).
 constexpr float kBigTipsRise = 1.9f;
 
+// Every ball a hole meets sends one; the name and the few sets of properties are made once.
 void FunctionTrigger(const char* detail, bool result) {
-  M_SDK::TaEventLog(
-      "function_trigger",
-      {{"trigger_from", "ballEnterBottomSlot"}, {"trigger_detall", detail}, {"function_result", result}});
+  struct Made {
+    std::string detail;
+    bool result;
+    nlohmann::json properties;
+  };
+  static const std::string name = "function_trigger";
+  static std::vector<Made> made;
+  auto it = std::find_if(made.begin(), made.end(),
+                         [&](const Made& m) { return m.result == result && m.detail == detail; });
+  if (it == made.end()) {
+    made.push_back(
+        {detail,
+         result,
+         {{"trigger_from", "ballEnterBottomSlot"}, {"trigger_detall", detail}, {"function_result", result}}});
+    it = made.end() - 1;
+  }
+  M_SDK::TaEventLog(name, it->properties);
 }
 
 void BallHoled(const std::string& rewardId, bool isSpecial,

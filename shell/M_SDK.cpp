@@ -57,10 +57,11 @@ platform::Attribution* AttributionOrLog(const std::string& event) {
 }
 
 // Only objects are sent; anything else is logged and sent as an empty object.
-nlohmann::json AsProperties(const nlohmann::json& j, const char* what) {
+const nlohmann::json& AsProperties(const nlohmann::json& j, const char* what) {
+  static const nlohmann::json empty = nlohmann::json::object();
   if (j.is_object()) return j;
   if (!j.is_null()) Log::Warning(std::string("M_SDK: ") + what + " are not an object; sent empty");
-  return nlohmann::json::object();
+  return empty;
 }
 
 platform::PrefsStore* Prefs() { return platform::Context::Get<platform::PrefsStore>(); }
@@ -86,10 +87,19 @@ const std::string& M_SDK::AdTrackEventName() { return SdkKeys::Get().adTrackEven
 
 // --- analytics ---
 std::string M_SDK::PrefixedEventName(const std::string& eventName) {
-  std::string version = platform::Application::version();
-  for (char& c : version)
-    if (c == '.') c = '_';
-  return "v" + version + "_" + eventName;
+  // Made again only when the version changes: every event asks for it.
+  thread_local std::string madeFor, prefix = "v_";
+  if (const std::string& version = platform::Application::version(); version != madeFor) {
+    madeFor = version;
+    prefix = "v" + version + "_";
+    for (char& c : prefix)
+      if (c == '.') c = '_';
+  }
+  std::string name;
+  name.reserve(prefix.size() + eventName.size());
+  name += prefix;
+  name += eventName;
+  return name;
 }
 
 void M_SDK::TaEventLog(const std::string& eventName, const nlohmann::json& properties) {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -9,37 +10,69 @@ namespace platform {
 namespace {
 
 // A log frame is a header of this size followed by its page, and SQLite writes the two one after
-// the other. The header is held back and written together with the page.
+// the other, frame after frame. The frames of a transaction are gathered and handed to the kernel
+// together once its commit frame is complete; anything else done with the file hands over what was
+// gathered first, so the kernel sees the same writes in the same order, only fewer calls.
 constexpr int kFrameHeaderSize = 24;
+// A new frame starts a new write once this much is gathered, so that a big transaction's frames need
+// not all sit in memory, and a write stays well under what the default layer takes in one call (it
+// masks the size to 17 bits: 128 KiB and more fail as a short write). A page is 64 KiB at most.
+constexpr sqlite3_int64 kMaxGathered = 32 * 1024;
 
 struct File {
   sqlite3_file base;   // first: SQLite sees this
   sqlite3_file* real;  // the default layer's file, in the same allocation after this struct
   bool isLog;
-  bool held;  // `header` waits for the page that follows it
-  sqlite3_int64 heldOffset;
-  unsigned char header[kFrameHeaderSize];
-  unsigned char* joined;  // header + page, sized for the largest page seen
-  int joinedSize;
+  bool pageNext;             // the last thing gathered is a frame header; its page comes next
+  bool commitFrame;          // that header is of a commit frame
+  sqlite3_int64 gatheredAt;  // the file offset of gathered[0]
+  unsigned char* gathered;
+  sqlite3_int64 gatheredSize;
+  sqlite3_int64 gatheredRoom;
 };
 
 sqlite3_vfs* Base(sqlite3_vfs* vfs) { return static_cast<sqlite3_vfs*>(vfs->pAppData); }
 File* Of(sqlite3_file* file) { return reinterpret_cast<File*>(file); }
 const sqlite3_io_methods* RealMethods(File* f) { return f->real->pMethods; }
 
-// Writes a held header on its own: anything but its page comes next.
+// Hands the gathered frames to the kernel in one write.
 int Release(File* f) {
-  if (!f->held) return SQLITE_OK;
-  f->held = false;
-  return RealMethods(f)->xWrite(f->real, f->header, kFrameHeaderSize, f->heldOffset);
+  f->pageNext = false;
+  if (f->gatheredSize == 0) return SQLITE_OK;
+  const auto size = static_cast<int>(f->gatheredSize);
+  f->gatheredSize = 0;
+  return RealMethods(f)->xWrite(f->real, f->gathered, size, f->gatheredAt);
+}
+
+// Adds to the gathered frames; false when there is no memory for it (nothing is added).
+bool Gather(File* f, const void* data, int amount) {
+  const sqlite3_int64 needed = f->gatheredSize + amount;
+  if (needed > f->gatheredRoom) {
+    const sqlite3_int64 room = std::max<sqlite3_int64>(needed, 2 * f->gatheredRoom);
+    auto* grown =
+        static_cast<unsigned char*>(sqlite3_realloc64(f->gathered, static_cast<sqlite3_uint64>(room)));
+    if (grown == nullptr) return false;
+    f->gathered = grown;
+    f->gatheredRoom = room;
+  }
+  std::memcpy(f->gathered + f->gatheredSize, data, static_cast<std::size_t>(amount));
+  f->gatheredSize = needed;
+  return true;
+}
+
+// A frame header's second field is the database size after a commit frame, zero in any other.
+bool IsCommitHeader(const void* header) {
+  const auto* h = static_cast<const unsigned char*>(header);
+  return (h[4] | h[5] | h[6] | h[7]) != 0;
 }
 
 int Close(sqlite3_file* file) {
   File* f = Of(file);
   const int released = Release(f);
   const int rc = RealMethods(f)->xClose(f->real);
-  sqlite3_free(f->joined);
-  f->joined = nullptr;
+  sqlite3_free(f->gathered);
+  f->gathered = nullptr;
+  f->gatheredRoom = 0;
   return released != SQLITE_OK ? released : rc;
 }
 
@@ -51,26 +84,22 @@ int Read(sqlite3_file* file, void* out, int amount, sqlite3_int64 offset) {
 
 int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
   File* f = Of(file);
-  if (f->isLog && !f->held && amount == kFrameHeaderSize) {
-    std::memcpy(f->header, data, kFrameHeaderSize);
-    f->heldOffset = offset;
-    f->held = true;
-    return SQLITE_OK;
-  }
-  if (f->held && offset == f->heldOffset + kFrameHeaderSize && amount > 0) {
-    const int total = kFrameHeaderSize + amount;
-    if (total > f->joinedSize) {
-      auto* grown = static_cast<unsigned char*>(sqlite3_realloc(f->joined, total));
-      if (grown != nullptr) {
-        f->joined = grown;
-        f->joinedSize = total;
+  if (f->isLog) {
+    const bool follows = f->gatheredSize > 0 && offset == f->gatheredAt + f->gatheredSize;
+    if (!f->pageNext && amount == kFrameHeaderSize) {
+      if ((!follows || f->gatheredSize >= kMaxGathered) && f->gatheredSize > 0) {
+        if (const int rc = Release(f); rc != SQLITE_OK) return rc;
       }
-    }
-    if (total <= f->joinedSize) {
-      std::memcpy(f->joined, f->header, kFrameHeaderSize);
-      std::memcpy(f->joined + kFrameHeaderSize, data, static_cast<std::size_t>(amount));
-      f->held = false;
-      return RealMethods(f)->xWrite(f->real, f->joined, total, f->heldOffset);
+      if (f->gatheredSize == 0) f->gatheredAt = offset;
+      if (Gather(f, data, amount)) {
+        f->pageNext = true;
+        f->commitFrame = IsCommitHeader(data);
+        return SQLITE_OK;
+      }
+    } else if (f->pageNext && follows && amount > 0 && amount <= 65536 && Gather(f, data, amount)) {
+      f->pageNext = false;
+      // The commit is complete: it reaches the kernel before SQLite goes on.
+      return f->commitFrame ? Release(f) : SQLITE_OK;
     }
   }
   if (const int rc = Release(f); rc != SQLITE_OK) return rc;
@@ -210,10 +239,12 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
   f->base.pMethods = nullptr;
   f->real = reinterpret_cast<sqlite3_file*>(f + 1);
   f->isLog = (flags & SQLITE_OPEN_WAL) != 0;
-  f->held = false;
-  f->heldOffset = 0;
-  f->joined = nullptr;
-  f->joinedSize = 0;
+  f->pageNext = false;
+  f->commitFrame = false;
+  f->gatheredAt = 0;
+  f->gathered = nullptr;
+  f->gatheredSize = 0;
+  f->gatheredRoom = 0;
   const int rc = Base(vfs)->xOpen(Base(vfs), name, f->real, flags, outFlags);
   if (f->real->pMethods == nullptr) return rc;
   const sqlite3_io_methods* ours = OursFor(f->real->pMethods);

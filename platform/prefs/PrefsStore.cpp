@@ -57,13 +57,18 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
 enum class OpenOutcome { Ok, BadFile, Error };
 
 // Pages of a new store. Every commit writes its changed page whole to the log (and sums it), so a
-// small page makes the per-coin write cheap: 1 KiB pages more than halved it against 4 KiB, while a
-// whole store of a few hundred keys still fits in a few dozen pages. Stores made with another size
-// keep theirs.
-constexpr int kNewStorePageSize = 1024;
-// Pages the write-ahead log may hold before it is folded into the file without a Save(): about
-// 16 MiB, so that the folding and its two disk syncs come once every ~16,000 coin writes.
-constexpr int kAutoCheckpointPages = 16000;
+// small page makes the per-coin write cheap: 512-byte pages took 5-15% off a coin's commit in
+// instructions and about a fifth in wall time against 1 KiB (and 1 KiB more than halved it against
+// 4 KiB), while a store of a few hundred keys still fits in a few dozen pages; the file layer writes
+// a commit of many pages in one call. Stores made with another size keep theirs.
+constexpr int kNewStorePageSize = 512;
+// Frames the write-ahead log may hold before it is folded into the file without a Save(). The log's
+// index files every frame under its page number, and a page written on every coin gets a longer run
+// of entries with each commit that each new one is filed past: a commit late in a long log spent more
+// on that than on all the rest of its work. Folding (and restarting the log) every thousand frames
+// keeps that run short, and a fold then syncs less than a megabyte, where a log of 16,000 frames
+// stalled its one write for 25-30 ms.
+constexpr int kAutoCheckpointPages = 1000;
 
 }  // namespace
 
@@ -194,9 +199,7 @@ struct PrefsStore::Impl {
       // is synced by Save() instead, which the engine calls on pause, focus loss and quit.
       rc = Exec("PRAGMA synchronous=NORMAL");
       if (rc != SQLITE_OK) return Fail("cannot set up", rc);
-      // Folding the log into the file every thousand pages was a good part of a coin's write; Save()
-      // folds it anyway (and so does the close), so the automatic one only bounds the log's size in a
-      // long run.
+      // Save() folds the log too (and so does the close).
       rc = Exec("PRAGMA wal_autocheckpoint=" + std::to_string(kAutoCheckpointPages));
       if (rc != SQLITE_OK) return Fail("cannot set up", rc);
     }

@@ -6,6 +6,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/sdk/JsonWrite.h"
 
 namespace platform {
 namespace {
@@ -58,8 +59,9 @@ void Analytics::TrackOrdered(const std::string& event, const nlohmann::ordered_j
   WriteEvent(event, nullptr, &properties);
 }
 
-// Built straight into the line's own objects: an event is written on many a frame, and every
-// intermediate copy of its properties cost an allocation per key.
+// Written straight as text: an event goes out on many a frame, and building the line as JSON objects
+// first (a copy of every super property, then the whole line serialised a code point at a time)
+// cost several times the rest. `entries_` and `line_` keep their room from one event to the next.
 void Analytics::WriteEvent(const std::string& event, const nlohmann::json* properties,
                            const nlohmann::ordered_json* ordered) {
   if (event.empty()) {
@@ -67,37 +69,70 @@ void Analytics::WriteEvent(const std::string& event, const nlohmann::json* prope
     return;
   }
   // Later sources win; a key keeps the place where it first came.
-  nlohmann::ordered_json merged(super_);
+  entries_.clear();
+  const auto put = [this](std::string_view key, Entry::Value value) {
+    for (Entry& e : entries_) {
+      if (e.key == key) {
+        e.value = value;
+        return;
+      }
+    }
+    entries_.push_back({key, value});
+  };
+  if (super_.is_object())
+    for (auto it = super_.begin(); it != super_.end(); ++it) put(it.key(), &*it);
+  nlohmann::json dyn;
   if (dynamic_) {
-    nlohmann::json dyn;
     try {
       dyn = dynamic_();
     } catch (...) {
       Log::Error("analytics: the dynamic super properties failed");
     }
     if (const auto* d = AsObject(dyn, "dynamic super properties"))
-      for (auto it = d->begin(); it != d->end(); ++it) merged[it.key()] = *it;
+      for (auto it = d->begin(); it != d->end(); ++it) put(it.key(), &*it);
   }
   if (properties != nullptr) {
-    for (auto it = properties->begin(); it != properties->end(); ++it) merged[it.key()] = *it;
+    for (auto it = properties->begin(); it != properties->end(); ++it) put(it.key(), &*it);
   } else if (ordered != nullptr && ordered->is_object()) {
-    for (auto it = ordered->begin(); it != ordered->end(); ++it) merged[it.key()] = *it;
+    for (auto it = ordered->begin(); it != ordered->end(); ++it) put(it.key(), &*it);
   } else if (ordered != nullptr && !ordered->is_null()) {
     Log::Warning("analytics: event properties are not a JSON object; left out");
   }
+  const double now = Time::Now();
+  double duration = 0;
   if (auto it = timed_.find(event); it != timed_.end()) {
-    merged["$duration"] = Time::Now() - it->second;
+    duration = now - it->second;
     timed_.erase(it);
+    put("$duration", &duration);
   }
   // The keys of Line() in its (sorted) order, then the event's.
-  nlohmann::ordered_json line = nlohmann::ordered_json::object();
-  if (!accountId_.empty()) line["account_id"] = accountId_;
-  line["distinct_id"] = distinctId_;
-  line["time"] = Time::Now();
-  line["event"] = event;
-  line["properties"] = std::move(merged);
-  file_.AppendOrdered(line);
+  line_.clear();
+  line_ += '{';
+  if (!accountId_.empty()) {
+    line_ += "\"account_id\":";
+    JsonWrite::AppendString(line_, accountId_);
+    line_ += ',';
+  }
+  line_ += "\"distinct_id\":";
+  JsonWrite::AppendString(line_, distinctId_);
+  line_ += ",\"time\":";
+  JsonWrite::AppendNumber(line_, now);
+  line_ += ",\"event\":";
+  JsonWrite::AppendString(line_, event);
+  line_ += ",\"properties\":{";
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (i > 0) line_ += ',';
+    JsonWrite::AppendString(line_, entries_[i].key);
+    line_ += ':';
+    std::visit([this](const auto* value) { AppendEntry(*value); }, entries_[i].value);
+  }
+  line_ += "}}\n";
+  file_.AppendLine(line_);
 }
+
+void Analytics::AppendEntry(const nlohmann::json& value) { JsonWrite::Append(line_, value); }
+void Analytics::AppendEntry(const nlohmann::ordered_json& value) { JsonWrite::Append(line_, value); }
+void Analytics::AppendEntry(double value) { JsonWrite::AppendNumber(line_, value); }
 
 void Analytics::TimeEvent(const std::string& event) { timed_[event] = Time::Now(); }
 

@@ -3,6 +3,9 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 #include "platform/sdk/JsonlFile.h"
 
@@ -55,6 +58,9 @@ class Analytics {
   // `properties` (an object) or `ordered` (anything; only an object is used) are the event's own.
   void WriteEvent(const std::string& event, const nlohmann::json* properties,
                   const nlohmann::ordered_json* ordered);
+  void AppendEntry(const nlohmann::json& value);
+  void AppendEntry(const nlohmann::ordered_json& value);
+  void AppendEntry(double value);
   bool WriteUser(const char* type, const nlohmann::json& properties);
   nlohmann::json Line() const;
 
@@ -66,6 +72,14 @@ class Analytics {
   DynamicProperties dynamic_;
   nlohmann::json user_ = nlohmann::json::object();
   std::map<std::string, double> timed_;  // event -> Time::Now() at TimeEvent
+  // One property of the line being written: its key and value live in the sources for the write.
+  struct Entry {
+    using Value = std::variant<const nlohmann::json*, const nlohmann::ordered_json*, const double*>;
+    std::string_view key;
+    Value value;
+  };
+  std::vector<Entry> entries_;
+  std::string line_;
 };
 
 }  // namespace platform

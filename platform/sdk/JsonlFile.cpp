@@ -60,6 +60,12 @@ bool JsonlFile::AppendOrdered(const nlohmann::ordered_json& line) {
 
 bool JsonlFile::AppendText(std::string text) {
   text += '\n';
+  return Write(text);
+}
+
+bool JsonlFile::AppendLine(std::string_view line) { return Write(line); }
+
+bool JsonlFile::Write(std::string_view text) {
   bool ok = !path_.empty() && EnsureOpen();
   if (ok && size_ > 0 && size_ + static_cast<std::int64_t>(text.size()) > maxBytes_) ok = Rotate();
   for (std::size_t done = 0; ok && done < text.size();) {

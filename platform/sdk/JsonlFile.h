@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -28,6 +29,8 @@ class JsonlFile {
   bool Append(const nlohmann::json& line);
   // The same, keeping the keys in their insertion order.
   bool AppendOrdered(const nlohmann::ordered_json& line);
+  // A line already made: one JSON text followed by its line break.
+  bool AppendLine(std::string_view line);
 
  private:
   // Opens the file unless the open handle still names it (it may have been moved or removed).
@@ -37,6 +40,7 @@ class JsonlFile {
 
   // `text` is one line without its line break.
   bool AppendText(std::string text);
+  bool Write(std::string_view line);
   std::string path_;
   std::int64_t maxBytes_;
   int fd_ = -1;

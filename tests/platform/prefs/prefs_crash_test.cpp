@@ -151,6 +151,85 @@ TEST(PrefsCrash, EveryWriteThatReturnedSurvivesSigkill) {
   EXPECT_GT(killedMidway, kRuns / 2) << "most kills should land after some writes";
 }
 
+// Writes that span many pages each (long texts, and a transaction of them): the writer is killed at
+// a random moment, and the store must hold every write it saw return, each whole.
+TEST(PrefsCrash, ManyPageWritesThatReturnedSurviveSigkillWhole) {
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  const plonq::test::TempDir dir("crash-big");
+  constexpr int kBigKeys = 3;
+  const auto keyOf = [](int i) { return "big " + std::to_string(i % kBigKeys); };
+  // Several pages' worth, a different length and letter each time.
+  const auto textOf = [](int i) {
+    return std::string(static_cast<std::size_t>(3000 + 37 * (i % 50)), static_cast<char>('a' + i % 26));
+  };
+  for (int run = 0; run < 12; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const fs::path path = dir.path() / ("big" + std::to_string(run) + ".db");
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      Log::SetEnabled(false);
+      std::unique_ptr<PrefsStore> store = PrefsStore::Open(path);
+      if (!store) _exit(2);
+      for (int i = 0; i < 100000; ++i) {
+        // Every fourth step writes two keys in one transaction.
+        const bool ok = i % 4 == 3 ? store->Transaction([&] {
+          store->SetString(keyOf(i), textOf(i));
+          store->SetString(keyOf(i + 1), textOf(i));
+        })
+                                   : store->SetString(keyOf(i), textOf(i));
+        if (!ok) _exit(3);
+        if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+      }
+      _exit(0);
+    }
+    close(fds[1]);
+    int last = -1;
+    const auto readReport = [&] {
+      int index = 0;
+      ssize_t n;
+      do {
+        n = read(fds[0], &index, sizeof index);
+      } while (n < 0 && errno == EINTR);
+      if (n != static_cast<ssize_t>(sizeof index)) return false;
+      last = index;
+      return true;
+    };
+    const int waitFor = std::uniform_int_distribution<int>(1, 40)(random);
+    for (int reports = 0; reports < waitFor && readReport(); ++reports) {
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    while (readReport()) {
+    }
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+    // The keys after steps 0..upTo.
+    const auto expected = [&](int upTo) {
+      std::map<std::string, std::string> model;
+      for (int i = 0; i <= upTo; ++i) {
+        model[keyOf(i)] = textOf(i);
+        if (i % 4 == 3) model[keyOf(i + 1)] = textOf(i);
+      }
+      return model;
+    };
+    std::unique_ptr<PrefsStore> store = PrefsStore::Open(path);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(plonq::test::DamagedCopies(path).empty());
+    std::map<std::string, std::string> found;
+    for (int k = 0; k < kBigKeys; ++k)
+      if (store->HasKey(keyOf(k))) found[keyOf(k)] = store->GetString(keyOf(k));
+    EXPECT_TRUE(found == expected(last) || found == expected(last + 1)) << "last reported write " << last;
+  }
+}
+
 // A writer that kills itself with SIGKILL at a set point of a transaction: after each of its writes
 // (the last one just before it returns), or after it returned. Inside, the store must
 // come back with none of the transaction's writes; after, with all of them.

@@ -406,15 +406,16 @@ TEST_F(PrefsStoreTest, AFileWithOtherPagesKeepsThemAndWorks) {
     ASSERT_TRUE(fresh);
     fresh->SetInt("k", 1);
   }
-  EXPECT_EQ(RawDb(path_).Text("PRAGMA page_size"), "1024");
+  EXPECT_EQ(RawDb(path_).Text("PRAGMA page_size"), "512");
   const std::string big(20000, 'b');
-  for (const char* mode : {"WAL", "DELETE"}) {
-    SCOPED_TRACE(mode);
-    const fs::path path = root_ / (std::string("old-") + mode + ".db");
+  // 4 KiB: the database's default; 1 KiB: what stores were made with before.
+  for (const auto& [pageSize, mode] : {std::pair{"4096", "WAL"}, {"4096", "DELETE"}, {"1024", "WAL"}}) {
+    SCOPED_TRACE(std::string(pageSize) + " " + mode);
+    const fs::path path = root_ / (std::string("old-") + pageSize + "-" + mode + ".db");
     {
       RawDb raw(path);
       ASSERT_EQ(
-          raw.Exec(std::string("PRAGMA page_size=4096; PRAGMA journal_mode=") + mode +
+          raw.Exec(std::string("PRAGMA page_size=") + pageSize + "; PRAGMA journal_mode=" + mode +
                    "; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) "
                    "WITHOUT ROWID; INSERT INTO prefs VALUES('coins', 'int', 77), ('name', 'string', 'x')"),
           SQLITE_OK);
@@ -431,7 +432,7 @@ TEST_F(PrefsStoreTest, AFileWithOtherPagesKeepsThemAndWorks) {
     EXPECT_EQ(reopened->GetInt("coins"), 149);
     EXPECT_EQ(reopened->GetString("name"), big);
     reopened.reset();
-    EXPECT_EQ(RawDb(path).Text("PRAGMA page_size"), "4096");
+    EXPECT_EQ(RawDb(path).Text("PRAGMA page_size"), pageSize);
     EXPECT_EQ(RawDb(path).Text("PRAGMA integrity_check"), "ok");
     EXPECT_TRUE(plonq::test::DamagedCopies(path).empty());
   }
