@@ -57,6 +57,15 @@ std::map<std::string, Value> ModelAfter(int last) {
   return model;
 }
 
+// Reads the next index a writer reported; false once the writer's end of the pipe is gone.
+bool ReadIndex(int fd, int& index) {
+  ssize_t n;
+  do {
+    n = read(fd, &index, sizeof index);
+  } while (n < 0 && errno == EINTR);
+  return n == static_cast<ssize_t>(sizeof index);
+}
+
 bool Matches(const PrefsStore& store, const std::map<std::string, Value>& model) {
   for (int k = 0; k < kKeys; ++k) {
     const std::string key = KeyOf(k);
@@ -119,11 +128,7 @@ TEST(PrefsCrash, EveryWriteThatReturnedSurvivesSigkill) {
     int reports = 0;
     const auto readReport = [&] {
       int index = 0;
-      ssize_t n;
-      do {
-        n = read(fds[0], &index, sizeof index);
-      } while (n < 0 && errno == EINTR);
-      if (n != static_cast<ssize_t>(sizeof index)) return false;
+      if (!ReadIndex(fds[0], index)) return false;
       EXPECT_EQ(index, last + 1) << "reports come in order";
       last = index;
       ++reports;
@@ -192,11 +197,7 @@ TEST(PrefsCrash, ManyPageWritesThatReturnedSurviveSigkillWhole) {
     int last = -1;
     const auto readReport = [&] {
       int index = 0;
-      ssize_t n;
-      do {
-        n = read(fds[0], &index, sizeof index);
-      } while (n < 0 && errno == EINTR);
-      if (n != static_cast<ssize_t>(sizeof index)) return false;
+      if (!ReadIndex(fds[0], index)) return false;
       last = index;
       return true;
     };
