@@ -46,6 +46,19 @@ class HoleEffectsTest : public BoardTest {
     p->effBigMoneyPref = "T/Big";
     return p;
   }
+
+  // Hands `go` back to its pool after `dt`, beside a plain timer of the same delay: the flag turns
+  // true on the frame that timer fires, which is when the copy must come back.
+  static std::shared_ptr<bool> ReturnLater(PoolManager* pools, platform::GameObject* go, float dt,
+                                           bool create) {
+    auto fired = std::make_shared<bool>(false);
+    platform::Timer::Register(dt, [fired] { *fired = true; });
+    if (create)
+      pools->DestroyAniCreate(go, dt);
+    else
+      pools->DestroyAniHit(go, dt);
+    return fired;
+  }
 };
 
 // Each pooled effect comes back to its own pool: at once, or dt seconds of game time later.
@@ -110,13 +123,7 @@ TEST_F(HoleEffectsTest, LaterReturnsComeBackOnTheFrameTheirTimerWouldFire) {
   platform::GameObject* doomed = pools->CreateAniHit(nullptr);
   auto queue = [&](platform::GameObject* go, float dt, bool create) {
     ASSERT_TRUE(go);
-    auto fired = std::make_shared<bool>(false);
-    platform::Timer::Register(dt, [fired] { *fired = true; });
-    if (create)
-      pools->DestroyAniCreate(go, dt);
-    else
-      pools->DestroyAniHit(go, dt);
-    pending.push_back({go, fired});
+    pending.push_back({go, ReturnLater(pools, go, dt, create)});
   };
   for (float dt : {1.0f, 0.25f, 0.5f, 1.0f / 60}) queue(pools->CreateAniHit(nullptr), dt, false);
   queue(pools->CreateAniCreate(nullptr), 0.3f, true);
@@ -159,13 +166,7 @@ TEST_F(HoleEffectsTest, ManyLaterReturnsOverManyFramesEachComeBackWithTheirTimer
   auto queue = [&](bool create, float dt) {
     platform::GameObject* go = create ? creates[nextCreate++] : hits[nextHit++];
     ASSERT_TRUE(go);
-    auto fired = std::make_shared<bool>(false);
-    platform::Timer::Register(dt, [fired] { *fired = true; });
-    if (create)
-      pools->DestroyAniCreate(go, dt);
-    else
-      pools->DestroyAniHit(go, dt);
-    pending.push_back({go, platform::Ref<platform::GameObject>(go), fired});
+    pending.push_back({go, platform::Ref<platform::GameObject>(go), ReturnLater(pools, go, dt, create)});
   };
   const double frames[] = {1.0 / 60, 1.0 / 30, 0.011, 1.0 / 60, 0.05};
   for (int i = 0; i < 240; ++i) {

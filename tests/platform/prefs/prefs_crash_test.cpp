@@ -66,6 +66,28 @@ bool ReadIndex(int fd, int& index) {
   return n == static_cast<ssize_t>(sizeof index);
 }
 
+// Forks a writer: the child runs `child` with the pipe's write end and must end the process itself;
+// the parent gets the read end. -1 when the pipe or the process could not be made.
+template <class Child>
+pid_t ForkWriter(Child&& child, int& readFd) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(readFd);
+    close(fds[1]);
+    return -1;
+  }
+  if (pid == 0) {
+    close(readFd);
+    child(fds[1]);
+    _exit(5);
+  }
+  close(fds[1]);
+  readFd = fds[0];
+  return pid;
+}
+
 bool Matches(const PrefsStore& store, const std::map<std::string, Value>& model) {
   for (int k = 0; k < kKeys; ++k) {
     const std::string key = KeyOf(k);
@@ -114,21 +136,15 @@ TEST(PrefsCrash, EveryWriteThatReturnedSurvivesSigkill) {
     const int waitForReports = std::uniform_int_distribution<int>(0, 60)(random);
     const int extraMicroseconds = std::uniform_int_distribution<int>(0, 2000)(random);
 
-    int fds[2];
-    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
-    const pid_t child = fork();
+    int readFd = -1;
+    const pid_t child = ForkWriter([&](int reportFd) { RunWriter(path, reportFd); }, readFd);
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      RunWriter(path, fds[1]);
-    }
-    close(fds[1]);
 
     int last = -1;
     int reports = 0;
     const auto readReport = [&] {
       int index = 0;
-      if (!ReadIndex(fds[0], index)) return false;
+      if (!ReadIndex(readFd, index)) return false;
       EXPECT_EQ(index, last + 1) << "reports come in order";
       last = index;
       ++reports;
@@ -142,7 +158,7 @@ TEST(PrefsCrash, EveryWriteThatReturnedSurvivesSigkill) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     while (readReport()) {
     }
-    close(fds[0]);
+    close(readFd);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the writer stopped on its own, status " << status;
     if (last >= 0) ++killedMidway;
@@ -172,32 +188,30 @@ TEST(PrefsCrash, ManyPageWritesThatReturnedSurviveSigkillWhole) {
   for (int run = 0; run < 12; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     const fs::path path = dir.path() / ("big" + std::to_string(run) + ".db");
-    int fds[2];
-    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
-    const pid_t child = fork();
+    int readFd = -1;
+    const pid_t child = ForkWriter(
+        [&](int reportFd) {
+          Log::SetEnabled(false);
+          std::unique_ptr<PrefsStore> store = PrefsStore::Open(path);
+          if (!store) _exit(2);
+          for (int i = 0; i < 100000; ++i) {
+            // Every fourth step writes two keys in one transaction.
+            const bool ok = i % 4 == 3 ? store->Transaction([&] {
+              store->SetString(keyOf(i), textOf(i));
+              store->SetString(keyOf(i + 1), textOf(i));
+            })
+                                       : store->SetString(keyOf(i), textOf(i));
+            if (!ok) _exit(3);
+            if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+          }
+          _exit(0);
+        },
+        readFd);
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      Log::SetEnabled(false);
-      std::unique_ptr<PrefsStore> store = PrefsStore::Open(path);
-      if (!store) _exit(2);
-      for (int i = 0; i < 100000; ++i) {
-        // Every fourth step writes two keys in one transaction.
-        const bool ok = i % 4 == 3 ? store->Transaction([&] {
-          store->SetString(keyOf(i), textOf(i));
-          store->SetString(keyOf(i + 1), textOf(i));
-        })
-                                   : store->SetString(keyOf(i), textOf(i));
-        if (!ok) _exit(3);
-        if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
-      }
-      _exit(0);
-    }
-    close(fds[1]);
     int last = -1;
     const auto readReport = [&] {
       int index = 0;
-      if (!ReadIndex(fds[0], index)) return false;
+      if (!ReadIndex(readFd, index)) return false;
       last = index;
       return true;
     };
@@ -209,7 +223,7 @@ TEST(PrefsCrash, ManyPageWritesThatReturnedSurviveSigkillWhole) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     while (readReport()) {
     }
-    close(fds[0]);
+    close(readFd);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
 
     // The keys after steps 0..upTo.
