@@ -51,14 +51,7 @@ bool JsonlFile::Rotate() {
 
 bool JsonlFile::Append(const nlohmann::json& line) {
   // Replacement characters instead of a failure for text that is not UTF-8.
-  return AppendText(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-}
-
-bool JsonlFile::AppendOrdered(const nlohmann::ordered_json& line) {
-  return AppendText(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-}
-
-bool JsonlFile::AppendText(std::string text) {
+  std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   text += '\n';
   return Write(text);
 }

@@ -27,8 +27,6 @@ class JsonlFile {
   std::string rotatedPath() const { return path_ + ".1"; }
   // False (logged once until a write succeeds again) when it cannot be written.
   bool Append(const nlohmann::json& line);
-  // The same, keeping the keys in their insertion order.
-  bool AppendOrdered(const nlohmann::ordered_json& line);
   // A line already made: one JSON text followed by its line break.
   bool AppendLine(std::string_view line);
 
@@ -38,8 +36,6 @@ class JsonlFile {
   void Close();
   bool Rotate();
 
-  // `text` is one line without its line break.
-  bool AppendText(std::string text);
   bool Write(std::string_view line);
   std::string path_;
   std::int64_t maxBytes_;
