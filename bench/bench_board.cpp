@@ -230,13 +230,21 @@ struct SessionBoard {
   }
 };
 
+SessionBoard* gSession = nullptr;  // one session for everything: it is costly to start
+
 SessionBoard* TheSession() {
-  static SessionBoard* board = nullptr;  // one session for everything: it is costly to start
-  if (!board) {
-    board = new SessionBoard;
-    for (int i = 0; board->ok && i < kWarmUpFrames; ++i) board->Frame();
+  if (!gSession) {
+    gSession = new SessionBoard;
+    for (int i = 0; gSession->ok && i < kWarmUpFrames; ++i) gSession->Frame();
   }
-  return board;
+  return gSession;
+}
+
+// Ends the session and removes its data folder, so runs leave nothing behind in the temp folder.
+int EndSession(int code) {
+  delete gSession;
+  gSession = nullptr;
+  return code;
 }
 
 void BM_RawBoardPhysics(benchmark::State& state) {
@@ -412,7 +420,7 @@ int main(int argc, char** argv) {
     SessionBoard* board = TheSession();
     for (int i = 0; board->ok && i < frames; ++i) board->Frame();
     std::printf("%d board frames, %d balls in flight\n", frames, board->ok ? board->InFlight() : 0);
-    return board->ok ? 0 : 1;
+    return EndSession(board->ok ? 0 : 1);
   }
   int n = static_cast<int>(rest.size());
   if (startups > 0) StartUpTimes(startups);
@@ -421,5 +429,5 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (rounds > 0) PairedRounds(rounds, steps);
-  return 0;
+  return EndSession(0);
 }
