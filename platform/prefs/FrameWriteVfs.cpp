@@ -52,10 +52,11 @@ const sqlite3_io_methods* RealMethods(File* f) { return f->real->pMethods; }
 // lands inside the log file as it already is. Such writes are copied into a shared mapping of the
 // file instead of being handed over by a write call: the mapping's pages are the kernel's page cache,
 // so the commit is the kernel's the moment the copy ends (a kill of the game cannot take it, exactly
-// as after a write call), reads see it, and a sync writes it out. It saves the system call, about a
-// fifth of a committed write; the price, a page fault per page of the log after each fold's sync,
-// is a small part of that. Writes that grow the file still go through the default layer, so the
-// file is exactly what it would have written.
+// as after a write call), reads see it, and a sync writes it out. It saves the system call; the
+// price is a page fault for each page of the log (one in about eight commits of a small page) once a
+// fold's sync has written it out, which on a board frame cost a little over half of what the calls
+// did. Writes that grow the file still go through the default layer, so the file is exactly what it
+// would have written.
 
 // File systems that write a page of an existing file in place, so that storing into the mapping
 // cannot run into a full disk or a remote server. Elsewhere the log is written by write calls only.
@@ -76,24 +77,32 @@ bool MapsWell(int fd) {
 // failed) raises SIGBUS. The copy into the log's mapping is guarded: such a fault ends the copy, and
 // the write is made again by a write call, which reports the failure as an error. Faults anywhere
 // else go to whatever handled SIGBUS before.
-thread_local unsigned char* tGuardFrom = nullptr;
-thread_local unsigned char* tGuardTo = nullptr;
+thread_local std::atomic<unsigned char*> tGuardFrom{nullptr};
+thread_local std::atomic<unsigned char*> tGuardTo{nullptr};
 thread_local sigjmp_buf tGuardJump;
 struct sigaction gPreviousBus {};
 
 void OnBus(int signal, siginfo_t* info, void* context) {
   auto* at = static_cast<unsigned char*>(info->si_addr);
-  if (tGuardFrom != nullptr && at >= tGuardFrom && at < tGuardTo) siglongjmp(tGuardJump, 1);
+  unsigned char* from = tGuardFrom.load(std::memory_order_relaxed);
+  if (from != nullptr && at >= from && at < tGuardTo.load(std::memory_order_relaxed))
+    siglongjmp(tGuardJump, 1);
+  // Sent by someone (not a fault) when the code is not positive.
+  const bool sent = info->si_code <= 0;
   if ((gPreviousBus.sa_flags & SA_SIGINFO) != 0) {
     gPreviousBus.sa_sigaction(signal, info, context);
-  } else if (gPreviousBus.sa_handler != SIG_DFL && gPreviousBus.sa_handler != SIG_IGN) {
-    gPreviousBus.sa_handler(signal);
-  } else {
-    // Back to the default action; the faulting store runs again on return and ends the process.
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigaction(SIGBUS, &fallback, nullptr);
+    return;
   }
+  if (gPreviousBus.sa_handler == SIG_IGN && sent) return;
+  if (gPreviousBus.sa_handler != SIG_DFL && gPreviousBus.sa_handler != SIG_IGN) {
+    gPreviousBus.sa_handler(signal);
+    return;
+  }
+  // The default action: a fault recurs when the faulting store runs again on return.
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigaction(SIGBUS, &fallback, nullptr);
+  if (sent) raise(SIGBUS);
 }
 
 bool GuardInstalled() {
@@ -111,17 +120,16 @@ bool GuardInstalled() {
 // False when the copy faulted; what reached the mapping by then is written again anyway.
 bool GuardedCopy(unsigned char* to, const void* from, std::size_t amount) {
   if (sigsetjmp(tGuardJump, 0) != 0) {
-    tGuardFrom = nullptr;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
+    tGuardFrom.store(nullptr, std::memory_order_relaxed);
     return false;
   }
-  tGuardTo = to + amount;
+  tGuardTo.store(to + amount, std::memory_order_relaxed);
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  tGuardFrom = to;
+  tGuardFrom.store(to, std::memory_order_relaxed);
   std::atomic_signal_fence(std::memory_order_seq_cst);
   std::memcpy(to, from, amount);
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  tGuardFrom = nullptr;
+  tGuardFrom.store(nullptr, std::memory_order_relaxed);
   return true;
 }
 
