@@ -118,21 +118,22 @@ bool Matches(const PrefsStore& store, const std::map<std::string, Value>& model)
   _exit(0);
 }
 
-// Writer processes are killed with SIGKILL at random moments: each after it reported between
-// `fewestReports` and `mostReports` writes and up to 2 ms more. The store must then open cleanly and
-// hold every write the writer saw return; the one write in flight at the kill may or may not be there.
-void KillWritersAtRandom(const char* name, int runs, int fewestReports, int mostReports) {
+// A writer process is killed with SIGKILL at a random moment, from before its store is open to well
+// into its writes. The store must then open cleanly and hold every write the writer saw return; the
+// one write in flight at the kill may or may not be there.
+TEST(PrefsCrash, EveryWriteThatReturnedSurvivesSigkill) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  const plonq::test::TempDir dir(name);
+  const plonq::test::TempDir dir("crash");
   const fs::path root = dir.path();
 
+  constexpr int kRuns = 30;
   int killedMidway = 0;
-  for (int run = 0; run < runs; ++run) {
+  for (int run = 0; run < kRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     const fs::path path = root / ("run" + std::to_string(run) + ".db");
-    const int waitForReports = std::uniform_int_distribution<int>(fewestReports, mostReports)(random);
+    const int waitForReports = std::uniform_int_distribution<int>(0, 60)(random);
     const int extraMicroseconds = std::uniform_int_distribution<int>(0, 2000)(random);
 
     int readFd = -1;
@@ -168,15 +169,41 @@ void KillWritersAtRandom(const char* name, int runs, int fewestReports, int most
     EXPECT_TRUE(Matches(*store, ModelAfter(last)) || Matches(*store, ModelAfter(last + 1)))
         << "last reported write " << last;
   }
-  EXPECT_GT(killedMidway, runs / 2) << "most kills should land after some writes";
+  EXPECT_GT(killedMidway, kRuns / 2) << "most kills should land after some writes";
 }
 
-// From before the writer's store is open to well into its writes.
-TEST(PrefsCrash, EveryWriteThatReturnedSurvivesSigkill) { KillWritersAtRandom("crash", 30, 0, 60); }
+// The same past the log's first fold (a thousand commits), where every commit rewrites the log from
+// its head inside the file as it already is: each writer is killed after 1100 to 3000 reported writes.
+TEST(PrefsCrash, WritesOverAFoldedLogSurviveSigkill) {
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  const plonq::test::TempDir dir("crash-folded");
+  for (int run = 0; run < 12; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const fs::path path = dir.path() / ("run" + std::to_string(run) + ".db");
+    const int waitFor = std::uniform_int_distribution<int>(1100, 3000)(random);
+    int readFd = -1;
+    const pid_t child = ForkWriter([&](int reportFd) { RunWriter(path, reportFd); }, readFd);
+    ASSERT_GE(child, 0);
+    int last = -1;
+    for (int index = 0; last + 1 < waitFor && ReadIndex(readFd, index);) last = index;
+    usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 2000)(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    for (int index = 0; ReadIndex(readFd, index);) last = index;
+    close(readFd);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    ASSERT_GE(last, 1000) << "the writer got past the first fold";
 
-// Past the log's first fold (a thousand commits), where each commit rewrites the log from its head
-// inside the file as it already is.
-TEST(PrefsCrash, WritesOverAFoldedLogSurviveSigkill) { KillWritersAtRandom("crash-folded", 12, 1100, 3000); }
+    std::unique_ptr<PrefsStore> store = PrefsStore::Open(path);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(plonq::test::DamagedCopies(path).empty());
+    EXPECT_TRUE(Matches(*store, ModelAfter(last)) || Matches(*store, ModelAfter(last + 1)))
+        << "last reported write " << last;
+  }
+}
 
 // Writes that span many pages each (long texts, and a transaction of them): the writer is killed at
 // a random moment, and the store must hold every write it saw return, each whole.
