@@ -54,9 +54,9 @@ const sqlite3_io_methods* RealMethods(File* f) { return f->real->pMethods; }
 // so the commit is the kernel's the moment the copy ends (a kill of the game cannot take it, exactly
 // as after a write call), reads see it, and a sync writes it out. It saves the system call; the
 // price is a page fault for each page of the log (one in about eight commits of a small page) once a
-// fold's sync has written it out, which on a board frame cost a little over half of what the calls
-// did. Writes that grow the file still go through the default layer, so the file is exactly what it
-// would have written.
+// fold's sync has written it out, which on a board frame cost about half of what the calls did (the
+// kernel's time for a frame fell by a fifth). Writes that grow the file still go through the default
+// layer, so the file is exactly what it would have written.
 
 // File systems that write a page of an existing file in place, so that storing into the mapping
 // cannot run into a full disk or a remote server. Elsewhere the log is written by write calls only.
