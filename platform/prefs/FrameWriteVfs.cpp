@@ -1,8 +1,15 @@
 #include "platform/prefs/FrameWriteVfs.h"
 
+#include <fcntl.h>
+#include <setjmp.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -29,11 +36,155 @@ struct File {
   unsigned char* gathered;
   sqlite3_int64 gatheredSize;
   sqlite3_int64 gatheredRoom;
+  // The log's own shared mapping (see MapUpTo): a second handle on the same file, opened with it.
+  int mapFd;
+  unsigned char* map;
+  sqlite3_int64 mapSize;
+  sqlite3_int64 fileSize;  // as this layer wrote it; -1 when it must be asked again
 };
 
 sqlite3_vfs* Base(sqlite3_vfs* vfs) { return static_cast<sqlite3_vfs*>(vfs->pAppData); }
 File* Of(sqlite3_file* file) { return reinterpret_cast<File*>(file); }
 const sqlite3_io_methods* RealMethods(File* f) { return f->real->pMethods; }
+
+// ---- log writes through a shared mapping ----
+// The log starts again from its head after every fold, so from the first fold on nearly every commit
+// lands inside the log file as it already is. Such writes are copied into a shared mapping of the
+// file instead of being handed over by a write call: the mapping's pages are the kernel's page cache,
+// so the commit is the kernel's the moment the copy ends (a kill of the game cannot take it, exactly
+// as after a write call), reads see it, and a sync writes it out. It saves the system call; the
+// price is a page fault for each page of the log (one in about eight commits of a small page) once a
+// fold's sync has written it out, which on a board frame cost about half of what the calls did (the
+// kernel's time for a frame fell by a fifth). Writes that grow the file still go through the default
+// layer, so the file is exactly what it would have written.
+
+// File systems that write a page of an existing file in place, so that storing into the mapping
+// cannot run into a full disk or a remote server. Elsewhere the log is written by write calls only.
+bool MapsWell(int fd) {
+  struct statfs info {};
+  if (fstatfs(fd, &info) != 0) return false;
+  switch (static_cast<unsigned long>(info.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // xfs
+    case 0x01021994:  // tmpfs
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A store into a mapping whose page cannot be had (the file was cut short under it, or the disk
+// failed) raises SIGBUS. The copy into the log's mapping is guarded: such a fault ends the copy, and
+// the write is made again by a write call, which reports the failure as an error. Faults anywhere
+// else go to whatever handled SIGBUS before.
+thread_local std::atomic<unsigned char*> tGuardFrom{nullptr};
+thread_local std::atomic<unsigned char*> tGuardTo{nullptr};
+thread_local sigjmp_buf tGuardJump;
+struct sigaction gPreviousBus {};
+
+void OnBus(int signal, siginfo_t* info, void* context) {
+  auto* at = static_cast<unsigned char*>(info->si_addr);
+  unsigned char* from = tGuardFrom.load(std::memory_order_relaxed);
+  if (from != nullptr && at >= from && at < tGuardTo.load(std::memory_order_relaxed))
+    siglongjmp(tGuardJump, 1);
+  // Sent by someone (not a fault) when the code is not positive.
+  const bool sent = info->si_code <= 0;
+  if ((gPreviousBus.sa_flags & SA_SIGINFO) != 0) {
+    gPreviousBus.sa_sigaction(signal, info, context);
+    return;
+  }
+  if (gPreviousBus.sa_handler == SIG_IGN && sent) return;
+  if (gPreviousBus.sa_handler != SIG_DFL && gPreviousBus.sa_handler != SIG_IGN) {
+    gPreviousBus.sa_handler(signal);
+    return;
+  }
+  // The default action: a fault recurs when the faulting store runs again on return.
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigaction(SIGBUS, &fallback, nullptr);
+  if (sent) raise(SIGBUS);
+}
+
+bool GuardInstalled() {
+  static const bool installed = [] {
+    struct sigaction ours {};
+    ours.sa_sigaction = OnBus;
+    // Not blocked while it runs: the jump out of it leaves the signal mask as it was.
+    ours.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&ours.sa_mask);
+    return sigaction(SIGBUS, &ours, &gPreviousBus) == 0;
+  }();
+  return installed;
+}
+
+// False when the copy faulted; what reached the mapping by then is written again anyway.
+bool GuardedCopy(unsigned char* to, const void* from, std::size_t amount) {
+  if (sigsetjmp(tGuardJump, 0) != 0) {
+    tGuardFrom.store(nullptr, std::memory_order_relaxed);
+    return false;
+  }
+  tGuardTo.store(to + amount, std::memory_order_relaxed);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  tGuardFrom.store(to, std::memory_order_relaxed);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::memcpy(to, from, amount);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  tGuardFrom.store(nullptr, std::memory_order_relaxed);
+  return true;
+}
+
+void Unmap(File* f) {
+  if (f->map != nullptr) munmap(f->map, static_cast<std::size_t>(f->mapSize));
+  f->map = nullptr;
+  f->mapSize = 0;
+}
+
+void StopMapping(File* f) {
+  Unmap(f);
+  if (f->mapFd >= 0) close(f->mapFd);
+  f->mapFd = -1;
+}
+
+sqlite3_int64 KnownSize(File* f) {
+  if (f->fileSize < 0) {
+    sqlite3_int64 size = 0;
+    if (RealMethods(f)->xFileSize(f->real, &size) == SQLITE_OK) f->fileSize = size;
+  }
+  return f->fileSize;
+}
+
+// Whether the mapping covers the file up to `end`, mapping the file as it now is when `end` lies
+// inside it but past the mapping (once after the file grew, not on every write that grows it).
+bool MapUpTo(File* f, sqlite3_int64 end) {
+  if (end <= f->mapSize) return true;
+  if (f->mapFd < 0 || end > KnownSize(f)) return false;
+  Unmap(f);
+  void* map =
+      mmap(nullptr, static_cast<std::size_t>(f->fileSize), PROT_READ | PROT_WRITE, MAP_SHARED, f->mapFd, 0);
+  if (map == MAP_FAILED || !GuardInstalled()) {
+    if (map != MAP_FAILED) munmap(map, static_cast<std::size_t>(f->fileSize));
+    StopMapping(f);
+    return false;
+  }
+  f->map = static_cast<unsigned char*>(map);
+  f->mapSize = f->fileSize;
+  return true;
+}
+
+// Every write this layer makes to a file.
+int WriteOut(File* f, const void* data, int amount, sqlite3_int64 offset) {
+  const sqlite3_int64 end = offset + amount;
+  if (f->mapFd >= 0 && MapUpTo(f, end)) {
+    if (GuardedCopy(f->map + offset, data, static_cast<std::size_t>(amount))) return SQLITE_OK;
+    StopMapping(f);
+  }
+  const int rc = RealMethods(f)->xWrite(f->real, data, amount, offset);
+  if (rc != SQLITE_OK)
+    f->fileSize = -1;  // a short write may have grown it
+  else if (f->fileSize >= 0 && end > f->fileSize)
+    f->fileSize = end;
+  return rc;
+}
 
 // Hands the gathered frames to the kernel in one write.
 int Release(File* f) {
@@ -41,7 +192,7 @@ int Release(File* f) {
   if (f->gatheredSize == 0) return SQLITE_OK;
   const auto size = static_cast<int>(f->gatheredSize);
   f->gatheredSize = 0;
-  return RealMethods(f)->xWrite(f->real, f->gathered, size, f->gatheredAt);
+  return WriteOut(f, f->gathered, size, f->gatheredAt);
 }
 
 // Adds to the gathered frames; false when there is no memory for it (nothing is added).
@@ -69,6 +220,7 @@ bool IsCommitHeader(const void* header) {
 int Close(sqlite3_file* file) {
   File* f = Of(file);
   const int released = Release(f);
+  StopMapping(f);
   const int rc = RealMethods(f)->xClose(f->real);
   sqlite3_free(f->gathered);
   f->gathered = nullptr;
@@ -103,12 +255,14 @@ int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset
     }
   }
   if (const int rc = Release(f); rc != SQLITE_OK) return rc;
-  return RealMethods(f)->xWrite(f->real, data, amount, offset);
+  return WriteOut(f, data, amount, offset);
 }
 
 int Truncate(sqlite3_file* file, sqlite3_int64 size) {
   File* f = Of(file);
   if (const int rc = Release(f); rc != SQLITE_OK) return rc;
+  if (size < f->mapSize) Unmap(f);
+  f->fileSize = -1;
   return RealMethods(f)->xTruncate(f->real, size);
 }
 
@@ -245,6 +399,10 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
   f->gathered = nullptr;
   f->gatheredSize = 0;
   f->gatheredRoom = 0;
+  f->mapFd = -1;
+  f->map = nullptr;
+  f->mapSize = 0;
+  f->fileSize = -1;
   const int rc = Base(vfs)->xOpen(Base(vfs), name, f->real, flags, outFlags);
   if (f->real->pMethods == nullptr) return rc;
   const sqlite3_io_methods* ours = OursFor(f->real->pMethods);
@@ -254,6 +412,12 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
     return rc != SQLITE_OK ? rc : SQLITE_CANTOPEN;
   }
   f->base.pMethods = ours;
+  // Opened at once, so both handles name the same file. The log holds no file locks of the default
+  // layer's, which closing a second handle would drop.
+  if (rc == SQLITE_OK && f->isLog && name != nullptr && (flags & SQLITE_OPEN_READWRITE) != 0) {
+    f->mapFd = open(name, O_RDWR | O_CLOEXEC);
+    if (f->mapFd >= 0 && !MapsWell(f->mapFd)) StopMapping(f);
+  }
   return rc;
 }
 

@@ -70,6 +70,17 @@ constexpr int kNewStorePageSize = 512;
 // stalled its one write for 25-30 ms.
 constexpr int kAutoCheckpointPages = 1000;
 
+// Process-wide settings, made once before the library's first use (it refuses them after). Without
+// the memory statistics (nobody reads them), every allocation of a write skips a global mutex and its
+// counters: about 3% of a committed write's instructions.
+void ConfigureLibraryOnce() {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)configured;
+}
+
 }  // namespace
 
 struct PrefsStore::Impl {
@@ -143,6 +154,7 @@ struct PrefsStore::Impl {
   }
 
   OpenOutcome OpenAt(const std::string& location, bool memoryOnly) {
+    ConfigureLibraryOnce();
     inMemory = memoryOnly;
     values.clear();
     dirty = false;

@@ -172,6 +172,39 @@ TEST(PrefsCrash, EveryWriteThatReturnedSurvivesSigkill) {
   EXPECT_GT(killedMidway, kRuns / 2) << "most kills should land after some writes";
 }
 
+// The same past the log's first fold (a thousand commits), where every commit rewrites the log from
+// its head inside the file as it already is: each writer is killed after 1100 to 3000 reported writes.
+TEST(PrefsCrash, WritesOverAFoldedLogSurviveSigkill) {
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  const plonq::test::TempDir dir("crash-folded");
+  for (int run = 0; run < 12; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const fs::path path = dir.path() / ("run" + std::to_string(run) + ".db");
+    const int waitFor = std::uniform_int_distribution<int>(1100, 3000)(random);
+    int readFd = -1;
+    const pid_t child = ForkWriter([&](int reportFd) { RunWriter(path, reportFd); }, readFd);
+    ASSERT_GE(child, 0);
+    int last = -1;
+    for (int index = 0; last + 1 < waitFor && ReadIndex(readFd, index);) last = index;
+    usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 2000)(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    for (int index = 0; ReadIndex(readFd, index);) last = index;
+    close(readFd);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    ASSERT_GE(last, 1000) << "the writer got past the first fold";
+
+    std::unique_ptr<PrefsStore> store = PrefsStore::Open(path);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(plonq::test::DamagedCopies(path).empty());
+    EXPECT_TRUE(Matches(*store, ModelAfter(last)) || Matches(*store, ModelAfter(last + 1)))
+        << "last reported write " << last;
+  }
+}
+
 // Writes that span many pages each (long texts, and a transaction of them): the writer is killed at
 // a random moment, and the store must hold every write it saw return, each whole.
 TEST(PrefsCrash, ManyPageWritesThatReturnedSurviveSigkillWhole) {

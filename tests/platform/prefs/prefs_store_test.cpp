@@ -311,6 +311,26 @@ TEST_F(PrefsStoreTest, SaveFoldsCommittedWritesIntoTheDatabaseFile) {
   EXPECT_EQ(PrefsStore::Open(root_ / "later.db")->GetInt("coins"), 42);
 }
 
+// Something else cuts the log short under a live store (once folded, the store rewrites the log
+// from its head inside the file). The writes that follow land where the file no longer reaches:
+// they must neither bring the game down nor be lost from its view, and writing goes on.
+TEST_F(PrefsStoreTest, ALogCutShortUnderTheStoreCostsNoCrash) {
+  std::unique_ptr<PrefsStore> store = Open();
+  ASSERT_TRUE(store);
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(store->SetInt("coins", i));
+  ASSERT_TRUE(store->Save());
+  ASSERT_TRUE(store->SetInt("coins", 100));
+  fs::resize_file(path_.string() + "-wal", 0);
+  for (int i = 0; i < 5; ++i) {
+    store->SetInt("coins", 101 + i);
+    store->SetString("name", std::string(2000, static_cast<char>('a' + i)));
+  }
+  EXPECT_EQ(store->GetInt("coins"), 105);
+  EXPECT_EQ(store->GetString("name"), std::string(2000, 'e'));
+  EXPECT_TRUE(store->SetInt("after", 1));
+  EXPECT_TRUE(store->Save());
+}
+
 TEST_F(PrefsStoreTest, CreatesMissingFoldersAndFailsCleanlyWhereNoFileCanBe) {
   path_ = root_ / "deep" / "er" / "prefs.db";
   EXPECT_TRUE(Open());
