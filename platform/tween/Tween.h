@@ -1,8 +1,10 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -238,12 +240,15 @@ class Tween::Hold {
   Hold() = default;
   Hold(const Hold&) = delete;
   Hold& operator=(const Hold&) = delete;
+  ~Hold() {
+    for (size_t i = 0; i < std::min(size_, kInPlace); ++i) InPlace(i).~shared_ptr();
+  }
 
   size_t size() const { return size_; }
-  Tween& operator[](size_t i) const { return i < kInPlace ? *inPlace_[i] : *more_[i - kInPlace]; }
+  Tween& operator[](size_t i) { return i < kInPlace ? *InPlace(i) : *more_[i - kInPlace]; }
   void push_back(std::shared_ptr<Tween> t) {
     if (size_ < kInPlace)
-      inPlace_[size_] = std::move(t);
+      new (&InPlace(size_)) std::shared_ptr<Tween>(std::move(t));
     else
       more_.push_back(std::move(t));
     ++size_;
@@ -251,7 +256,12 @@ class Tween::Hold {
 
  private:
   static constexpr size_t kInPlace = 4;
-  std::shared_ptr<Tween> inPlace_[kInPlace];
+  // Raw room, so a lookup that finds nothing (the most common) builds and destroys nothing.
+  std::shared_ptr<Tween>& InPlace(size_t i) {
+    return *std::launder(
+        reinterpret_cast<std::shared_ptr<Tween>*>(room_ + i * sizeof(std::shared_ptr<Tween>)));
+  }
+  alignas(std::shared_ptr<Tween>) unsigned char room_[kInPlace * sizeof(std::shared_ptr<Tween>)];
   std::vector<std::shared_ptr<Tween>> more_;
   size_t size_ = 0;
 };
