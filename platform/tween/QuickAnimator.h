@@ -94,12 +94,14 @@ class QuickAnimation {
   // One cache line each (the animator lines them up): a frame walks the running tracks of every
   // playing animation. What little else a track needs lies beside the masks, in the line the
   // frame reads first.
+  // Left unset until Add clears it: an animation (and every play's slot) is made with room for
+  // all its tracks, and most use fewer.
   struct Track {
-    double start = 0, duration = 0;
-    void* object = nullptr;
-    Access access{};
+    double start, duration;
+    void* object;
+    Access access;
     // A float track uses x alone. A move by: the amount already applied, and the whole amount.
-    Vec3 from{}, to{};
+    Vec3 from, to;
   };
   static_assert(sizeof(Track) == 64);
   Track* Add(Kind kind, double start, double duration, Ease ease);
