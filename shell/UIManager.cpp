@@ -92,16 +92,21 @@ void PlayButtonClick() {
 }  // namespace
 
 std::string FormatN0(int64_t value) {
+  // Written backwards into a buffer and made a string once: the coin counter is set on every credit.
   const bool negative = value < 0;
-  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  std::string digits = std::to_string(magnitude);
-  std::string out;
-  out.reserve(digits.size() + digits.size() / 3 + 1);
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
-    out.push_back(digits[i]);
-  }
-  return negative ? "-" + out : out;
+  uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  char buf[32];  // 20 digits, 6 separators and a sign at most
+  char* end = buf + sizeof buf;
+  char* p = end;
+  int digits = 0;
+  do {
+    if (digits > 0 && digits % 3 == 0) *--p = ',';
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+    ++digits;
+  } while (magnitude != 0);
+  if (negative) *--p = '-';
+  return std::string(p, end);
 }
 
 // --- lifecycle ---

@@ -101,7 +101,7 @@ bool Pools::Add(const std::string& name, Pool pool, int preload) {
     GameObject* go = Build(p);
     if (!go) break;  // Build logged
     AddItem(p, go);
-    Shelve(p, p.items.back().seq);
+    Shelve(p, p.items.size() - 1);
   }
   return true;
 }
@@ -113,18 +113,12 @@ Pools::Id Pools::Find(const std::string& name) const {
 
 void Pools::AddItem(Pool& pool, GameObject* go) {
   const uint64_t seq = pool.nextSeq++;
+  index_.Set(go, Entry{&pool, seq, pool.items.size()});
   pool.items.push_back({Ref<GameObject>(go), go, seq, false});
-  index_.Set(go, Entry{&pool, seq});
 }
 
-Pools::Item* Pools::Slot(Pool& pool, uint64_t seq) {
-  auto it = std::lower_bound(pool.items.begin(), pool.items.end(), seq,
-                             [](const Item& i, uint64_t s) { return i.seq < s; });
-  return it != pool.items.end() && it->seq == seq ? &*it : nullptr;
-}
-
-void Pools::Shelve(Pool& pool, uint64_t seq) {
-  pool.shelf.push_back(seq);
+void Pools::Shelve(Pool& pool, size_t pos) {
+  pool.shelf.push_back(pos);
   std::push_heap(pool.shelf.begin(), pool.shelf.end(), std::greater<>());
 }
 
@@ -176,24 +170,29 @@ void Pools::Prune(Pool& pool) const {
       Unindex(pool, pool.items[i]);
       continue;
     }
-    if (kept != i) pool.items[kept] = std::move(pool.items[i]);
+    if (kept != i) {
+      pool.items[kept] = std::move(pool.items[i]);
+      const Item& moved = pool.items[kept];
+      Entry* found = index_.Find(moved.raw);
+      if (found && found->pool == &pool && found->seq == moved.seq) found->pos = kept;
+    }
     ++kept;
   }
   pool.items.resize(kept);
-  // Every live parked copy is on the shelf; rebuilding it drops the seqs of those that left.
+  // Every live parked copy is on the shelf; rebuilding it drops those that left.
   pool.shelf.clear();
-  for (const Item& item : pool.items)
-    if (!item.spawned) pool.shelf.push_back(item.seq);
+  for (size_t i = 0; i < pool.items.size(); ++i)
+    if (!pool.items[i].spawned) pool.shelf.push_back(i);
   std::make_heap(pool.shelf.begin(), pool.shelf.end(), std::greater<>());
 }
 
 Pools::Item* Pools::FindItem(const GameObject* go, Pool** pool) const {
   if (!go) return nullptr;
   const Entry* found = index_.Find(go);
-  if (!found) return nullptr;
-  Item* item = Slot(*found->pool, found->seq);
+  if (!found || found->pos >= found->pool->items.size()) return nullptr;
+  Item* item = &found->pool->items[found->pos];
   // A destroyed copy's address may have been reused by an object of no pool.
-  if (!item || item->go.get() != go) return nullptr;
+  if (item->seq != found->seq || item->go.get() != go) return nullptr;
   if (pool) *pool = found->pool;
   return item;
 }
@@ -228,10 +227,11 @@ Pools::Item* Pools::Take(Pool& pool) {
   // The oldest parked copy that is still alive.
   while (!pool.shelf.empty()) {
     std::pop_heap(pool.shelf.begin(), pool.shelf.end(), std::greater<>());
-    const uint64_t seq = pool.shelf.back();
+    const size_t pos = pool.shelf.back();
     pool.shelf.pop_back();
-    Item* candidate = Slot(pool, seq);
-    if (!candidate || candidate->spawned) continue;
+    if (pos >= pool.items.size()) continue;
+    Item* candidate = &pool.items[pos];
+    if (candidate->spawned) continue;
     GameObject* g = candidate->go.get();
     if (g && !g->destroyRequested()) return candidate;  // a dead one waits for Prune
   }
@@ -290,7 +290,7 @@ void Pools::Return(GameObject* go, Pool& pool, Item& item) {
   if (!item.spawned) return;  // despawned twice: nothing to do
   // Marked first, so a Despawn from inside OnDespawned is ignored.
   item.spawned = false;
-  Shelve(pool, item.seq);
+  Shelve(pool, static_cast<size_t>(&item - pool.items.data()));
   if (go->destroyRequested()) return;
   const Id id = pool.id;
   Notify(*go, false);

@@ -79,15 +79,17 @@ class Pools {
     Scene::TemplateBuilder builder;
     Ref<GameObject> root;
     std::vector<Item> items;
-    // Min-heap of the seqs of parked copies: Spawn hands out the oldest one.
-    // May hold seqs of copies that have since left; those are skipped.
-    std::vector<uint64_t> shelf;
+    // Min-heap of the positions in `items` of parked copies (items are in creation order, so the
+    // lowest is the oldest): Spawn hands out the oldest one. May hold copies that have since left;
+    // those are skipped. Positions only move in Prune, which rebuilds it.
+    std::vector<size_t> shelf;
     uint64_t nextSeq = 0;
   };
   // Where a copy lives, so lookups by object need no walk over every pool.
   struct Entry {
     Pool* pool = nullptr;
     uint64_t seq = 0;
+    size_t pos = 0;  // in pool->items, kept up to date by Prune
   };
   // The entries by the copy's address, in one open-addressed table (linear probing): every spawn and
   // return looks a copy up, and a run of neighbouring slots is cheaper to read than a bucket's chain.
@@ -120,8 +122,7 @@ class Pools {
   Item* TakeById(Id id);
   GameObject* Place(Item& item, Transform* parent, const Vec3* world, const Vec3* local);
   void Return(GameObject* go, Pool& pool, Item& item);
-  static Item* Slot(Pool& pool, uint64_t seq);
-  static void Shelve(Pool& pool, uint64_t seq);
+  static void Shelve(Pool& pool, size_t pos);
   void Unindex(const Pool& pool, const Item& item) const;
   void Prune(Pool& pool) const;
   Item* FindItem(const GameObject* go, Pool** pool = nullptr) const;

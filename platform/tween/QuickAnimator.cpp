@@ -36,11 +36,13 @@ QuickAnimation::Track* QuickAnimation::Add(Kind kind, double start, double durat
                  " tracks; the rest are dropped");
     return nullptr;
   }
-  pending_ |= static_cast<uint8_t>(1u << count_);
+  const auto bit = static_cast<uint8_t>(1u << count_);
+  pending_ |= bit;
+  waiting_ |= bit;
+  kinds_[count_] = kind;
+  eases_[count_] = static_cast<uint8_t>(ease);
   Track& t = tracks_[count_++];
   t = Track{};
-  t.kind = kind;
-  t.ease = ease;
   t.start = std::isfinite(start) && start > 0 ? start : 0.0;
   t.duration = std::isfinite(duration) && duration > 0 ? duration : 0.0;
   length_ = std::max(length_, t.start + t.duration);
@@ -81,13 +83,17 @@ QuickAnimation& QuickAnimation::By(QuickBinding<Vec3> b, Vec3 by, double start, 
 QuickAnimation& QuickAnimation::operator=(QuickAnimation&& other) noexcept {
   if (this == &other) return *this;
   std::copy(other.tracks_, other.tracks_ + other.count_, tracks_);
+  std::copy(other.kinds_, other.kinds_ + other.count_, kinds_);
+  std::copy(other.eases_, other.eases_ + other.count_, eases_);
   count_ = other.count_;
   pending_ = other.pending_;
+  waiting_ = other.waiting_;
   length_ = other.length_;
   callbackAt_ = other.callbackAt_;
   callback_ = std::move(other.callback_);
   other.count_ = 0;
   other.pending_ = 0;
+  other.waiting_ = 0;
   return *this;
 }
 
@@ -98,26 +104,29 @@ QuickAnimation& QuickAnimation::At(double time, std::function<void()> callback) 
   return *this;
 }
 
-// Inline: the animator's step is its only caller, once per play and frame.
-inline void QuickAnimation::Render(double to) {
+// In line: the animator's step is its only caller, once per play and frame, and a call would save
+// and restore most registers every time.
+[[gnu::always_inline]] inline void QuickAnimation::Render(double to) {
   // The tracks in the order they were added, each until the frame that reaches its end.
   for (unsigned left = pending_; left != 0; left &= left - 1) {
     const int i = std::countr_zero(left);
+    const auto bit = static_cast<uint8_t>(1u << i);
     Track& t = tracks_[i];
     if (to < t.start) continue;
-    if (!t.started) {
-      t.started = true;
-      if (t.kind == Kind::Float)
+    const Kind kind = kinds_[i];
+    if (waiting_ & bit) {
+      waiting_ &= static_cast<uint8_t>(~bit);
+      if (kind == Kind::Float)
         t.from.x = t.access.f.get(t.object);
-      else if (t.kind == Kind::Vec3To)
+      else if (kind == Kind::Vec3To)
         t.from = t.access.v.get(t.object);
     }
     const double local = to - t.start;
     const bool finished = local + kEps >= t.duration;
-    if (finished) pending_ &= static_cast<uint8_t>(~(1u << i));
+    if (finished) pending_ &= static_cast<uint8_t>(~bit);
     const float u = finished ? 1.0f : static_cast<float>(local / t.duration);
-    const float e = Easing::Evaluate(t.ease, u);
-    switch (t.kind) {
+    const float e = Easing::Evaluate(static_cast<Ease>(eases_[i]), u);
+    switch (kind) {
       case Kind::Float:
         t.access.f.set(t.object, t.from.x + (t.to.x - t.from.x) * e);
         break;

@@ -91,25 +91,33 @@ class QuickAnimation {
     FloatAccess f;
     Vec3Access v;
   };
-  // Kept small: a frame walks every playing one.
+  // One cache line each (the animator lines them up): a frame walks the running tracks of every
+  // playing animation. What little else a track needs lies beside the masks, in the line the
+  // frame reads first.
+  // Left unset until Add clears it: an animation (and every play's slot) is made with room for
+  // all its tracks, and most use fewer.
   struct Track {
-    Kind kind = Kind::Float;
-    bool started = false;
-    Ease ease = Ease::Linear;
-    double start = 0, duration = 0;
-    void* object = nullptr;
-    Access access{};
+    double start, duration;
+    void* object;
+    Access access;
     // A float track uses x alone. A move by: the amount already applied, and the whole amount.
-    Vec3 from{}, to{};
+    Vec3 from, to;
   };
+  static_assert(sizeof(Track) == 64);
   Track* Add(Kind kind, double start, double duration, Ease ease);
   // Brings every reached track to `to` seconds of the timeline.
   void Render(double to);
 
-  Track tracks_[kMaxTracks];
-  int count_ = 0;
-  // One bit per track that has not reached its end, so a frame visits only those.
+  // Read on every frame, beside the animator's own fields for the play.
+  uint8_t count_ = 0;
+  // One bit per track that has not reached its end, so a frame visits only those; and one per
+  // track that has not started yet.
   uint8_t pending_ = 0;
+  uint8_t waiting_ = 0;
+  Kind kinds_[kMaxTracks] = {};
+  uint8_t eases_[kMaxTracks] = {};
+  Track tracks_[kMaxTracks];
+  // Read when the play reaches its callback or its end.
   double length_ = 0;
   double callbackAt_ = -1;
   std::function<void()> callback_;
@@ -138,16 +146,19 @@ class QuickAnimator final : public EngineSystem {
   size_t ActiveCount() const { return plays_.size() - dead_.size(); }
 
  private:
-  struct Entry {
-    uint64_t handle = 0;
-    bool dead = false;
-    bool paused = false;
+  // What a frame reads of a play fills its first cache line, with the animation's masks; each
+  // track then has a line of its own. Fewer lines touched per play matter more than the few
+  // instructions the split costs: a frame walks every pop-up on screen.
+  struct alignas(64) Entry {
     const Object* owner = nullptr;
     std::weak_ptr<Object> life;
     double elapsed = 0;
     // Its callback's moment while that is to come, else its end: before it a step only renders.
     double eventAt = 0;
+    bool dead = false;
+    bool paused = false;
     QuickAnimation anim;
+    uint64_t handle = 0;
   };
   Entry* Lookup(uint64_t handle);
   const Entry* Lookup(uint64_t handle) const;

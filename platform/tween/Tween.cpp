@@ -54,14 +54,12 @@ void Tween::Unindex() {
 Tween::Tween() : ease_(Easing::Default()) {}
 Tween::~Tween() { Unindex(); }
 
-std::vector<std::shared_ptr<Tween>> Tween::WithTargetAddress(const Object* o) {
-  std::vector<std::shared_ptr<Tween>> out;
+void Tween::WithTargetAddress(const Object* o, Hold& out) {
   auto& index = ByTarget();
   auto it = index.find(o);
-  if (it == index.end()) return out;
+  if (it == index.end()) return;
   for (Tween* t = it->second.head; t; t = t->nextByTarget_)
     if (auto p = t->weak_from_this().lock()) out.push_back(std::move(p));
-  return out;
 }
 
 void Tween::SetEase(Ease ease, float shape, float period) {

@@ -1,11 +1,14 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/Object.h"
 #include "platform/tween/AnimationCurve.h"
@@ -94,9 +97,11 @@ class Tween : public std::enable_shared_from_this<Tween> {
   Object* target() const { return TargetAlive() ? const_cast<Object*>(targetAddress_) : nullptr; }
   // The address is compared first: lookups by target walk every live tween, and most differ.
   bool HasTarget(const Object* o) const { return o && hasTarget_ && targetAddress_ == o && TargetAlive(); }
-  // Every tween (nested ones too) whose target is at `o`'s address, live or not; the caller checks
-  // HasTarget and active(). Main thread only, like every tween.
-  static std::vector<std::shared_ptr<Tween>> WithTargetAddress(const Object* o);
+  // Every tween (nested ones too) whose target is at `o`'s address, live or not, added to `out` in
+  // the order they got it; the caller checks HasTarget and active(). Main thread only, like every
+  // tween.
+  class Hold;
+  static void WithTargetAddress(const Object* o, Hold& out);
   bool HasId(std::string_view id) const { return !id.empty() && id_ == id; }
 
   // Moves on whenever a tween dies or joins a sequence, so the system only sweeps its list when
@@ -165,7 +170,13 @@ class Tween : public std::enable_shared_from_this<Tween> {
   }
   // The same for one of this tween's own slots, whose emptiness is read from setCallbacks_ (beside
   // the state) rather than from the std::function far down the object.
-  enum CallbackBit : uint8_t { kOnStart = 1, kOnPlay = 2, kOnUpdate = 4, kOnStepComplete = 8, kOnComplete = 16 };
+  enum CallbackBit : uint8_t {
+    kOnStart = 1,
+    kOnPlay = 2,
+    kOnUpdate = 4,
+    kOnStepComplete = 8,
+    kOnComplete = 16
+  };
   bool FireOwn(CallbackBit bit, const Callback& cb, const char* what) {
     if (!active_ || CheckTargetGone()) return false;
     return !(setCallbacks_ & bit) || FireSet(cb, what);
@@ -220,6 +231,39 @@ class Tween : public std::enable_shared_from_this<Tween> {
   Tween* prevByTarget_ = nullptr;
   Tween* nextByTarget_ = nullptr;
   Callback onStart_, onPlay_, onUpdate_, onStepComplete_, onComplete_, onKill_;
+};
+
+// Tweens kept alive for a walk whose steps may end any of them (a kill by target). The first few
+// are held in place, so the common case (a target with a tween or two) allocates nothing.
+class Tween::Hold {
+ public:
+  Hold() = default;
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+  ~Hold() {
+    for (size_t i = 0; i < std::min(size_, kInPlace); ++i) InPlace(i).~shared_ptr();
+  }
+
+  size_t size() const { return size_; }
+  Tween& operator[](size_t i) { return i < kInPlace ? *InPlace(i) : *more_[i - kInPlace]; }
+  void push_back(std::shared_ptr<Tween> t) {
+    if (size_ < kInPlace)
+      new (&InPlace(size_)) std::shared_ptr<Tween>(std::move(t));
+    else
+      more_.push_back(std::move(t));
+    ++size_;
+  }
+
+ private:
+  static constexpr size_t kInPlace = 4;
+  // Raw room, so a lookup that finds nothing (the most common) builds and destroys nothing.
+  std::shared_ptr<Tween>& InPlace(size_t i) {
+    return *std::launder(
+        reinterpret_cast<std::shared_ptr<Tween>*>(room_ + i * sizeof(std::shared_ptr<Tween>)));
+  }
+  alignas(std::shared_ptr<Tween>) unsigned char room_[kInPlace * sizeof(std::shared_ptr<Tween>)];
+  std::vector<std::shared_ptr<Tween>> more_;
+  size_t size_ = 0;
 };
 
 }  // namespace platform

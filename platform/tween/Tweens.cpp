@@ -43,10 +43,12 @@ int Tweens::ForTarget(const Object* target, const std::function<void(Tween&)>& a
   if (!target || !TweenSystem::Find()) return 0;
   int n = 0;
   // Acting may end other matches (a sequence takes its nested tweens along); those are skipped.
-  for (auto& t : Tween::WithTargetAddress(target))
-    if (t->HasTarget(target) && t->active()) {
+  Tween::Hold held;
+  Tween::WithTargetAddress(target, held);
+  for (size_t i = 0; i < held.size(); ++i)
+    if (Tween& t = held[i]; t.HasTarget(target) && t.active()) {
       ++n;
-      act(*t);
+      act(t);
     }
   return n;
 }

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "shell/I18NManager.h"
 #include "shell/LocMoney.h"
+#include "shell/UIManager.h"
 
 namespace Plonq {
 namespace {
@@ -69,6 +71,26 @@ TEST_F(MoneyFormatTest, RateIsThousandths) {
   EXPECT_FLOAT_EQ(LocMoney::MoneyRate(2500), 2.5f);
   EXPECT_FLOAT_EQ(LocMoney::MoneyRate(-500), -0.5f);
   EXPECT_FLOAT_EQ(LocMoney::MoneyRate(0), 0.0f);
+}
+
+// The coin counter's grouping: separators only between full groups, the sign outside them, and the
+// 64-bit ends whole.
+TEST(CoinCountFormat, GroupsDigitsInThrees) {
+  const std::pair<int64_t, const char*> cases[] = {
+      {0, "0"},
+      {7, "7"},
+      {999, "999"},
+      {1000, "1,000"},
+      {12345, "12,345"},
+      {1234567, "1,234,567"},
+      {-1, "-1"},
+      {-999, "-999"},
+      {-1000, "-1,000"},
+      {-123456, "-123,456"},
+      {std::numeric_limits<int64_t>::max(), "9,223,372,036,854,775,807"},
+      {std::numeric_limits<int64_t>::min(), "-9,223,372,036,854,775,808"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(FormatN0(value), text) << value;
 }
 
 }  // namespace

@@ -208,6 +208,29 @@ TEST_F(PoolsTest, TheOldestParkedCopyIsHandedOutFirstWhateverTheReturnOrder) {
   EXPECT_EQ(built, 3);
 }
 
+// Copies that leave are dropped when the pool next builds, which moves the ones after them in its
+// list: those must still go back, be found and come out oldest first, as if nothing had moved.
+TEST_F(PoolsTest, CopiesMovedByTheDropOfDepartedOnesKeepTheirPlaceInLine) {
+  pools.Create("coins", "Coin");
+  std::vector<GameObject*> c;
+  for (int i = 0; i < 6; ++i) c.push_back(pools.Spawn("coins"));
+  engine.scene().Destroy(c[0]);
+  engine.scene().Destroy(c[2]);
+  engine.Step(kFrame);
+  GameObject* fresh = pools.Spawn("coins");  // nothing parked: the departed are dropped, one is built
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(built, 7);
+  for (GameObject* go : {fresh, c[5], c[4], c[3], c[1]}) {
+    EXPECT_TRUE(pools.IsSpawned(go));
+    EXPECT_EQ(pools.PoolOf(go), "coins");
+    pools.Despawn(go);
+    EXPECT_FALSE(pools.IsSpawned(go));
+  }
+  for (GameObject* go : {c[1], c[3], c[4], c[5], fresh}) EXPECT_EQ(pools.Spawn("coins"), go);
+  EXPECT_EQ(built, 7);
+  EXPECT_EQ(pools.spawnedCount("coins"), 5);
+}
+
 TEST_F(PoolsTest, ACopyDestroyedOnTheShelfIsSkippedForTheNextParkedOne) {
   pools.Create("coins", "Coin", 2);
   GameObject* a = pools.Spawn("coins");

@@ -37,15 +37,15 @@ TEST_F(SystemListTest, ADeadTweenIsReleasedByTheNextFrameWhateverEndedIt) {
          t.Kill();
          return t;
        }},
-      {"completes on its own", [this](std::vector<TweenRef>&) {
+      {"completes on its own",
+       [this](std::vector<TweenRef>&) {
          return DOMove(go->transform(), Vec3{1, 0, 0}, 0.01f);
        }},
       {"killed by a tween stepped before it",
        [this](std::vector<TweenRef>& others) {
          auto victim = std::make_shared<TweenRef>();
-         others.push_back(DOMove(other->transform(), Vec3{1, 0, 0}, 1.0f).OnUpdate([victim] {
-           victim->Kill();
-         }));
+         others.push_back(
+             DOMove(other->transform(), Vec3{1, 0, 0}, 1.0f).OnUpdate([victim] { victim->Kill(); }));
          *victim = DOMove(go->transform(), Vec3{1, 0, 0}, 1.0f);
          return *victim;
        }},
@@ -56,7 +56,8 @@ TEST_F(SystemListTest, ADeadTweenIsReleasedByTheNextFrameWhateverEndedIt) {
              DOMove(other->transform(), Vec3{1, 0, 0}, 1.0f).OnUpdate([victim] { victim.Kill(); }));
          return victim;
        }},
-      {"its target destroyed", [this](std::vector<TweenRef>&) {
+      {"its target destroyed",
+       [this](std::vector<TweenRef>&) {
          GameObject* doomed = engine.scene().CreateObject("doomed");
          TweenRef t = DOMove(doomed->transform(), Vec3{1, 0, 0}, 1.0f);
          engine.scene().DestroyImmediate(doomed);
@@ -102,6 +103,31 @@ TEST_F(SystemListTest, KillByTargetFindsTheRestInOrderAfterAnyOneLeavesIt) {
     Steps(1);  // all released: their index entries go with them
     EXPECT_EQ(Tweens::Kill(go), 0);
     EXPECT_EQ(Tweens::Kill(other), 0);
+  }
+}
+
+// A kill by target holds the first few tweens in place and the rest beside them: on either side of
+// that line every tween goes, once, in the order it got the target, while a kill callback ends the
+// next one (as a sequence takes its own along) and a completion starts a fresh one.
+TEST_F(SystemListTest, KillByTargetReachesEveryTweenOnceWhateverItsCount) {
+  for (int count : {1, 3, 4, 5, 9}) {
+    SCOPED_TRACE("tweens " + std::to_string(count));
+    std::vector<int> killed;
+    std::vector<TweenRef> t;
+    for (int i = 0; i < count; ++i)
+      t.push_back(DOMove(go->transform(), Vec3{1, 0, 0}, 1.0f).OnKill([&killed, &t, i] {
+        killed.push_back(i);
+        if (i == 1) t.back().Kill();  // the last one goes early, and is not killed twice
+      }));
+    Steps(1);
+    const int expected = count > 2 ? count - 1 : count;
+    EXPECT_EQ(Tweens::Kill(go), expected);
+    std::vector<int> order{0};
+    if (count > 1) order.push_back(1);
+    if (count > 2) order.push_back(count - 1);  // ended by the second one's callback
+    for (int i = 2; i < count - 1; ++i) order.push_back(i);
+    EXPECT_EQ(killed, order);
+    EXPECT_EQ(Tweens::Kill(go), 0);
   }
 }
 
