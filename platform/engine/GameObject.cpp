@@ -18,16 +18,19 @@ uint64_t GameObject::NextComponentsSerial() {
   return ++serial;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject().activeSelf_) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const Transform* up = transform_.parent();
+  const bool now = activeSelf_ && (!up || up->gameObject().activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // the subtree below follows this object's state alone
+  activeInHierarchy_ = now;
+  for (Transform* ch : transform_.children()) ch->gameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool on) {
   if (on == activeSelf_ || destroyed_) return;
   bool wasActive = activeInHierarchy();
   activeSelf_ = on;
+  RefreshActiveInHierarchy();
   LayoutMarks::Mark(*this);
   OnHierarchyActiveMaybeChanged(wasActive);
 }

@@ -33,7 +33,9 @@ class GameObject : public Object {
   void setLayer(int l) { layer_ = l; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept with every change of an active flag or a parent (see RefreshActiveInHierarchy), so asking
+  // costs no walk up the parents: the UI and the per-frame calls ask it of many objects each frame.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
 
   // The component is constructed with its arguments and attached; on an
@@ -124,6 +126,10 @@ class GameObject : public Object {
   // Runs enable or disable calls when the effective active state changed.
   void OnHierarchyActiveMaybeChanged(bool wasActive);
   void ApplyActive(bool nowActive);
+  // Derives the kept active-in-hierarchy state from this object's own flag and its parent's, and
+  // carries a change down the subtree. Runs before any enable or disable call of the change, so
+  // every handler sees the hierarchy as it now is.
+  void RefreshActiveInHierarchy();
 
   Scene* scene_;
   Transform transform_;
@@ -131,8 +137,9 @@ class GameObject : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
-  bool awake_ = false;         // true once the scene has woken it (its components may wake)
-  bool layoutMarked_ = false;  // listed in LayoutMarks
+  bool activeInHierarchy_ = true;  // activeSelf_ here and in every ancestor
+  bool awake_ = false;             // true once the scene has woken it (its components may wake)
+  bool layoutMarked_ = false;      // listed in LayoutMarks
 
  public:
   // The canvas layout passes that last laid out this object's subtree, and that last ran its own

@@ -40,6 +40,7 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
   if (parent && !parent->gameObject().destroyRequested()) {
     raw->transform_.parent_ = parent;
     parent->children_.push_back(&raw->transform_);
+    raw->RefreshActiveInHierarchy();
   } else {
     roots_.push_back(&raw->transform_);
   }
