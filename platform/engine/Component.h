@@ -84,6 +84,8 @@ class Behaviour : public Component {
   bool wantsCall(unsigned kind) const { return frameCalls_ && (unusedCalls_ & kind) == 0; }
   // OnEnable ran and OnDisable has not: enabled, active in the hierarchy and woken.
   bool onEnableCalled() const { return onEnableCalled_; }
+  // Its object's destruction was asked for: gameObject().destroyRequested(), without reading the object.
+  bool objectDoomed() const { return objectDoomed_; }
   // Contact hooks, as bits: the default bodies mark theirs unused on their first call, so a
   // delivery that nobody can hear (the many pairs whose behaviours have no such hook) costs nothing.
   static constexpr unsigned kCollisionEnter = 1, kCollisionStay = 2, kCollisionExit = 4, kTriggerEnter = 8,
@@ -110,6 +112,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not
   bool startQueued_ = false;
+  bool objectDoomed_ = false;  // its object's destruction was asked for (GameObject::destroyRequested)
 };
 
 inline Behaviour* Component::AsBehaviour() { return isBehaviour_ ? static_cast<Behaviour*>(this) : nullptr; }

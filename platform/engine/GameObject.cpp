@@ -108,6 +108,7 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
   Component* raw = c.get();
   raw->OnAttached();
   if (Behaviour* b = raw->AsBehaviour()) {
+    b->objectDoomed_ = destroyRequested_;
     scene_->behaviours_.push_back(b);
     scene_->AddCaller(b);
     if (!scene_->building() && awake_ && activeInHierarchy())

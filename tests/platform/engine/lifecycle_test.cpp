@@ -212,6 +212,48 @@ TEST_F(LifecycleTest, BehavioursEnabledDuringAPassAreCalledWhenThePassHasNotReac
   EXPECT_EQ(g_log, (std::vector<std::string>{"a.Update", "b.Update", "c.Update"}));
 }
 
+// However an object comes to be doomed, none of its behaviours (nor those below it, nor one added
+// after the destroy was asked for) takes another per-frame call, in that frame or before it goes.
+TEST_F(LifecycleTest, EveryBehaviourOfADoomedObjectStopsAtOnce) {
+  struct Row {
+    const char* what;
+    bool duringThePass;  // asked by an earlier behaviour's Update, else between frames
+    bool destroyParent;  // the parent is destroyed, else the object itself
+    bool addAfterwards;  // a behaviour is added to the object once its destroy was asked for
+  };
+  const Row rows[] = {
+      {"the object, between frames", false, false, false},
+      {"the object, during the pass", true, false, false},
+      {"its parent, between frames", false, true, false},
+      {"its parent, during the pass", true, true, false},
+      {"the object, then a behaviour added", false, false, true},
+      {"its parent during the pass, then a behaviour added", true, true, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    g_log.clear();
+    auto* first = scene.CreateObject("first")->AddComponent<Stepper>("first", false);
+    GameObject* parent = scene.CreateObject("parent");
+    GameObject* obj = scene.CreateObject("obj", &parent->transform());
+    obj->AddComponent<Stepper>("obj", true);
+    obj->AddComponent<Stepper>("obj2", true);
+    engine.Step(1.0 / 60);
+    auto doom = [&] {
+      scene.Destroy(row.destroyParent ? parent : obj);
+      if (row.addAfterwards) obj->AddComponent<Stepper>("late", true);
+    };
+    if (row.duringThePass)
+      first->onUpdate = doom;
+    else
+      doom();
+    g_log.clear();
+    engine.Step(1.0 / 60);
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"first.Update", "first.Update"}));
+    scene.DestroyImmediate(&first->gameObject());
+  }
+}
+
 class Thrower : public Behaviour {
  public:
   void Update() override { throw std::runtime_error("boom"); }
