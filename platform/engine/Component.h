@@ -24,7 +24,14 @@ class Component : public Object {
   // paths that look at every component of an object.
   Behaviour* AsBehaviour();
 
+  // Kinds of component the engine's walks ask for often, as bits an object keeps for its live
+  // components (GameObject::hasComponentKind), so a walk over many objects skips those without one.
+  static constexpr uint32_t kKindCanvasGroup = 1;
+  uint32_t kinds() const { return kinds_; }
+
  protected:
+  // Called by a constructor, before the component is attached.
+  void SetKinds(uint32_t kinds) { kinds_ = kinds; }
   friend class GameObject;
   friend class Scene;
   friend class Behaviour;
@@ -33,6 +40,7 @@ class Component : public Object {
 
  private:
   GameObject* go_ = nullptr;
+  uint32_t kinds_ = 0;
   bool isBehaviour_ = false;
 };
 

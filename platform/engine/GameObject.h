@@ -99,6 +99,8 @@ class GameObject : public Object {
   // objects and time, so a cache keyed on it never mistakes one object's list for another's.
   uint64_t componentsSerial() const { return componentsSerial_; }
   bool awake() const { return awake_; }
+  // Whether a live component of this kind (see Component::kinds) is attached.
+  bool hasComponentKind(uint32_t kind) const { return (kinds_ & kind) != 0; }
 
  private:
   friend class Scene;
@@ -120,6 +122,9 @@ class GameObject : public Object {
   void ForgetLookups() const {
     lookups_.clear();
     componentsSerial_ = NextComponentsSerial();
+    kinds_ = 0;
+    for (const auto& c : components_)
+      if (!c->destroyRequested()) kinds_ |= c->kinds();
   }
   static uint64_t NextComponentsSerial();
   void Attach(std::shared_ptr<Component> c);
@@ -150,6 +155,7 @@ class GameObject : public Object {
   std::vector<std::shared_ptr<Component>> components_;
   mutable std::vector<std::pair<const void*, void*>> lookups_;
   mutable uint64_t componentsSerial_ = NextComponentsSerial();
+  mutable uint32_t kinds_ = 0;  // of the live components, kept with the lookups
 };
 
 }  // namespace platform
