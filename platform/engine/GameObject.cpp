@@ -73,7 +73,7 @@ void GameObject::ApplyActive(bool nowActive) {
     if (!scene_->building()) {
       awake_ = true;
       for (size_t i = 0; i < components_.size(); ++i)
-        if (Behaviour* b = components_[i]->AsBehaviour()) {
+        if (Behaviour* b = BehaviourAt(i)) {
           if (b->destroyRequested()) continue;
           if (!b->awoken_)
             scene_->WakeBehaviour(b);
@@ -92,7 +92,7 @@ void GameObject::ApplyActive(bool nowActive) {
         if (ch->gameObject().activeSelf_) ch->gameObject().ApplyActive(false);
     }
     for (size_t i = 0; i < components_.size(); ++i)
-      if (Behaviour* b = components_[i]->AsBehaviour()) {
+      if (Behaviour* b = BehaviourAt(i)) {
         if (b->onEnableCalled_) scene_->DisableBehaviour(b);
         // Routines end with their object's deactivation.
         scene_->routines().StopAllOf(b);

@@ -123,8 +123,18 @@ class GameObject : public Object {
     lookups_.clear();
     componentsSerial_ = NextComponentsSerial();
     kinds_ = 0;
-    for (const auto& c : components_)
+    behaviourBits_ = 0;
+    for (size_t i = 0; i < components_.size(); ++i) {
+      const Component* c = components_[i].get();
+      if (i < 64 && c->isBehaviour_) behaviourBits_ |= uint64_t{1} << i;
       if (!c->destroyRequested()) kinds_ |= c->kinds();
+    }
+  }
+  // The component at `i` as a behaviour, or null; the kept bits answer for the first 64 without
+  // reading the component (an activation walks every object of a subtree).
+  Behaviour* BehaviourAt(size_t i) const {
+    if (i < 64 && ((behaviourBits_ >> i) & 1) == 0) return nullptr;
+    return components_[i]->AsBehaviour();
   }
   static uint64_t NextComponentsSerial();
   void Attach(std::shared_ptr<Component> c);
@@ -155,7 +165,8 @@ class GameObject : public Object {
   std::vector<std::shared_ptr<Component>> components_;
   mutable std::vector<std::pair<const void*, void*>> lookups_;
   mutable uint64_t componentsSerial_ = NextComponentsSerial();
-  mutable uint32_t kinds_ = 0;  // of the live components, kept with the lookups
+  mutable uint32_t kinds_ = 0;          // of the live components, kept with the lookups
+  mutable uint64_t behaviourBits_ = 0;  // bit i: component i is a behaviour (see BehaviourAt)
 };
 
 }  // namespace platform

@@ -254,6 +254,64 @@ TEST_F(LifecycleTest, EveryBehaviourOfADoomedObjectStopsAtOnce) {
   }
 }
 
+// An object keeps which of its components are behaviours, by place in its list. After each change of
+// the list below, a deactivation and an activation still reach every live behaviour, in order.
+class Plain : public Component {};
+
+TEST_F(LifecycleTest, ActivationReachesEveryBehaviourThroughChangesOfTheComponentList) {
+  struct Row {
+    const char* what;
+    int plainsBefore;  // plain components ahead of the first probe
+    bool stripFirst;   // the first component destroyed and swept before the walk
+    bool addLater;     // a plain component and a probe added after the first walk
+  };
+  const Row rows[] = {
+      {"probes only", 0, false, false},
+      {"plain components between", 2, false, false},
+      {"the first component swept", 2, true, false},
+      {"a probe swept from the front", 0, true, false},
+      {"more added after a walk", 1, false, true},
+      {"past the kept bits", 70, true, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    GameObject* go = scene.CreateObject("holder");
+    std::vector<std::string> want;
+    auto probe = [&](const std::string& name) {
+      go->AddComponent<Probe>(name);
+      want.push_back(name);
+    };
+    for (int i = 0; i < row.plainsBefore; ++i) go->AddComponent<Plain>();
+    probe("a");
+    go->AddComponent<Plain>();
+    probe("b");
+    engine.Step(1.0 / 60);
+    go->SetActive(false);
+    go->SetActive(true);
+    if (row.stripFirst) {
+      Component* first = go->components().front().get();
+      if (first->AsBehaviour()) want.erase(want.begin());
+      scene.Destroy(first);
+      engine.Step(1.0 / 60);
+    }
+    if (row.addLater) {
+      go->AddComponent<Plain>();
+      probe("c");
+    }
+    g_log.clear();
+    go->SetActive(false);
+    go->SetActive(true);
+    std::vector<std::string> got;
+    for (const std::string& line : g_log)
+      if (line.ends_with(".OnDisable") || line.ends_with(".OnEnable")) got.push_back(line);
+    std::vector<std::string> expected;
+    for (const std::string& n : want) expected.push_back(n + ".OnDisable");
+    for (const std::string& n : want) expected.push_back(n + ".OnEnable");
+    EXPECT_EQ(got, expected);
+    scene.DestroyImmediate(go);
+  }
+}
+
 class Thrower : public Behaviour {
  public:
   void Update() override { throw std::runtime_error("boom"); }
