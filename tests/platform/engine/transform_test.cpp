@@ -359,6 +359,8 @@ TEST(TransformTest, HandlersReadTheNewActiveStateDuringTheWalk) {
                                          "a.on, leaf moved:leaf=0",
                                          "a.on, leaf moved:away=0"};
   EXPECT_EQ(seen, want);
+  // The scene's teardown disables them again, after `seen` has gone.
+  ra->onDisable = rl->onDisable = nullptr;
 }
 
 }  // namespace
