@@ -24,7 +24,14 @@ class Component : public Object {
   // paths that look at every component of an object.
   Behaviour* AsBehaviour();
 
+  // Kinds of component the engine's walks ask for often, as bits an object keeps for its live
+  // components (GameObject::hasComponentKind), so a walk over many objects skips those without one.
+  static constexpr uint32_t kKindCanvasGroup = 1;
+  uint32_t kinds() const { return kinds_; }
+
  protected:
+  // Called by a constructor, before the component is attached.
+  void SetKinds(uint32_t kinds) { kinds_ = kinds; }
   friend class GameObject;
   friend class Scene;
   friend class Behaviour;
@@ -33,6 +40,7 @@ class Component : public Object {
 
  private:
   GameObject* go_ = nullptr;
+  uint32_t kinds_ = 0;
   bool isBehaviour_ = false;
 };
 
@@ -84,6 +92,8 @@ class Behaviour : public Component {
   bool wantsCall(unsigned kind) const { return frameCalls_ && (unusedCalls_ & kind) == 0; }
   // OnEnable ran and OnDisable has not: enabled, active in the hierarchy and woken.
   bool onEnableCalled() const { return onEnableCalled_; }
+  // Its object's destruction was asked for: gameObject().destroyRequested(), without reading the object.
+  bool objectDoomed() const { return objectDoomed_; }
   // Contact hooks, as bits: the default bodies mark theirs unused on their first call, so a
   // delivery that nobody can hear (the many pairs whose behaviours have no such hook) costs nothing.
   static constexpr unsigned kCollisionEnter = 1, kCollisionStay = 2, kCollisionExit = 4, kTriggerEnter = 8,
@@ -110,6 +120,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not
   bool startQueued_ = false;
+  bool objectDoomed_ = false;  // its object's destruction was asked for (GameObject::destroyRequested)
 };
 
 inline Behaviour* Component::AsBehaviour() { return isBehaviour_ ? static_cast<Behaviour*>(this) : nullptr; }

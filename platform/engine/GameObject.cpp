@@ -18,16 +18,19 @@ uint64_t GameObject::NextComponentsSerial() {
   return ++serial;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject().activeSelf_) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const Transform* up = transform_.parent();
+  const bool now = activeSelf_ && (!up || up->gameObject().activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // the subtree below follows this object's state alone
+  activeInHierarchy_ = now;
+  for (Transform* ch : transform_.children()) ch->gameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool on) {
   if (on == activeSelf_ || destroyed_) return;
   bool wasActive = activeInHierarchy();
   activeSelf_ = on;
+  RefreshActiveInHierarchy();
   LayoutMarks::Mark(*this);
   OnHierarchyActiveMaybeChanged(wasActive);
 }
@@ -70,7 +73,7 @@ void GameObject::ApplyActive(bool nowActive) {
     if (!scene_->building()) {
       awake_ = true;
       for (size_t i = 0; i < components_.size(); ++i)
-        if (Behaviour* b = components_[i]->AsBehaviour()) {
+        if (Behaviour* b = BehaviourAt(i)) {
           if (b->destroyRequested()) continue;
           if (!b->awoken_)
             scene_->WakeBehaviour(b);
@@ -89,7 +92,7 @@ void GameObject::ApplyActive(bool nowActive) {
         if (ch->gameObject().activeSelf_) ch->gameObject().ApplyActive(false);
     }
     for (size_t i = 0; i < components_.size(); ++i)
-      if (Behaviour* b = components_[i]->AsBehaviour()) {
+      if (Behaviour* b = BehaviourAt(i)) {
         if (b->onEnableCalled_) scene_->DisableBehaviour(b);
         // Routines end with their object's deactivation.
         scene_->routines().StopAllOf(b);
@@ -105,6 +108,7 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
   Component* raw = c.get();
   raw->OnAttached();
   if (Behaviour* b = raw->AsBehaviour()) {
+    b->objectDoomed_ = destroyRequested_;
     scene_->behaviours_.push_back(b);
     scene_->AddCaller(b);
     if (!scene_->building() && awake_ && activeInHierarchy())

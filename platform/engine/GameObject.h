@@ -33,7 +33,9 @@ class GameObject : public Object {
   void setLayer(int l) { layer_ = l; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept with every change of an active flag or a parent (see RefreshActiveInHierarchy), so asking
+  // costs no walk up the parents: the UI and the per-frame calls ask it of many objects each frame.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
 
   // The component is constructed with its arguments and attached; on an
@@ -97,6 +99,8 @@ class GameObject : public Object {
   // objects and time, so a cache keyed on it never mistakes one object's list for another's.
   uint64_t componentsSerial() const { return componentsSerial_; }
   bool awake() const { return awake_; }
+  // Whether a live component of this kind (see Component::kinds) is attached.
+  bool hasComponentKind(uint32_t kind) const { return (kinds_ & kind) != 0; }
 
  private:
   friend class Scene;
@@ -118,12 +122,29 @@ class GameObject : public Object {
   void ForgetLookups() const {
     lookups_.clear();
     componentsSerial_ = NextComponentsSerial();
+    kinds_ = 0;
+    behaviourBits_ = 0;
+    for (size_t i = 0; i < components_.size(); ++i) {
+      const Component* c = components_[i].get();
+      if (i < 64 && c->isBehaviour_) behaviourBits_ |= uint64_t{1} << i;
+      if (!c->destroyRequested()) kinds_ |= c->kinds();
+    }
+  }
+  // The component at `i` as a behaviour, or null; the kept bits answer for the first 64 without
+  // reading the component (an activation walks every object of a subtree).
+  Behaviour* BehaviourAt(size_t i) const {
+    if (i < 64 && ((behaviourBits_ >> i) & 1) == 0) return nullptr;
+    return components_[i]->AsBehaviour();
   }
   static uint64_t NextComponentsSerial();
   void Attach(std::shared_ptr<Component> c);
   // Runs enable or disable calls when the effective active state changed.
   void OnHierarchyActiveMaybeChanged(bool wasActive);
   void ApplyActive(bool nowActive);
+  // Derives the kept active-in-hierarchy state from this object's own flag and its parent's, and
+  // carries a change down the subtree. Runs before any enable or disable call of the change, so
+  // every handler sees the hierarchy as it now is.
+  void RefreshActiveInHierarchy();
 
   Scene* scene_;
   Transform transform_;
@@ -131,8 +152,9 @@ class GameObject : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
-  bool awake_ = false;         // true once the scene has woken it (its components may wake)
-  bool layoutMarked_ = false;  // listed in LayoutMarks
+  bool activeInHierarchy_ = true;  // activeSelf_ here and in every ancestor
+  bool awake_ = false;             // true once the scene has woken it (its components may wake)
+  bool layoutMarked_ = false;      // listed in LayoutMarks
 
  public:
   // The canvas layout passes that last laid out this object's subtree, and that last ran its own
@@ -143,6 +165,8 @@ class GameObject : public Object {
   std::vector<std::shared_ptr<Component>> components_;
   mutable std::vector<std::pair<const void*, void*>> lookups_;
   mutable uint64_t componentsSerial_ = NextComponentsSerial();
+  mutable uint32_t kinds_ = 0;          // of the live components, kept with the lookups
+  mutable uint64_t behaviourBits_ = 0;  // bit i: component i is a behaviour (see BehaviourAt)
 };
 
 }  // namespace platform

@@ -40,6 +40,7 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
   if (parent && !parent->gameObject().destroyRequested()) {
     raw->transform_.parent_ = parent;
     parent->children_.push_back(&raw->transform_);
+    raw->RefreshActiveInHierarchy();
   } else {
     roots_.push_back(&raw->transform_);
   }
@@ -145,12 +146,13 @@ void Scene::RunStarts() {
   }
 }
 
-// Started, enabled and not doomed: an object destroyed in this frame acts no more.
+// Started, enabled and not doomed: an object destroyed in this frame acts no more. The object's doom is
+// kept on its behaviours (see MarkDoomed), so a pass reads no object, only the behaviours it calls.
 // The enable flag follows the object's active state in the hierarchy (the engine enables and
 // disables behaviours as objects are activated), so no walk up the parents is needed per call.
 static bool Runnable(const Behaviour* b, unsigned kind) {
   return b->wantsCall(kind) && b->started() && b->onEnableCalled() && !b->destroyRequested() &&
-         !b->gameObject().destroyRequested();
+         !b->objectDoomed();
 }
 
 namespace {
@@ -244,11 +246,17 @@ void Scene::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
   for (Transform* ch : go->transform_.children()) CollectSubtree(&ch->gameObject(), out);
 }
 
+void Scene::MarkDoomed(GameObject& go) {
+  go.destroyRequested_ = true;
+  for (auto& c : go.components_)
+    if (Behaviour* b = c->AsBehaviour()) b->objectDoomed_ = true;
+}
+
 void Scene::Destroy(GameObject* go) {
   if (!go || go->destroyRequested_) return;
   std::vector<GameObject*> sub;
   CollectSubtree(go, sub);
-  for (GameObject* g : sub) g->destroyRequested_ = true;
+  for (GameObject* g : sub) MarkDoomed(*g);
   pendingDestroy_.push_back(Ref<Object>(go));
 }
 
@@ -264,7 +272,7 @@ void Scene::DestroyNow(GameObject* go) {
   if (!go || go->destroyed_) return;
   std::vector<GameObject*> sub;
   CollectSubtree(go, sub);
-  for (GameObject* g : sub) g->destroyRequested_ = true;
+  for (GameObject* g : sub) MarkDoomed(*g);
   // Disable while still in the hierarchy, deepest first, then OnDestroy.
   for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
     GameObject* g = *it;

@@ -126,6 +126,8 @@ class Scene {
   void EnableBehaviour(Behaviour* b);
   void DisableBehaviour(Behaviour* b);
   void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
+  // Marks the object for destruction, and its behaviours with it.
+  static void MarkDoomed(GameObject& go);
   void DestroyNow(GameObject* go);
   void ForEachBehaviour(const std::function<void(Behaviour*)>& fn);
   static void LogFailure(Behaviour* b, const char* what, const char* error);

@@ -35,7 +35,12 @@ void Transform::Refresh() const {
     worldZ_ = localPosition_.z + 0.0f;
     worldRotation_ = localRotation_ + 0.0f;
   }
-  worldDirty_ = false;
+  stale_ = static_cast<uint8_t>(stale_ & ~kStaleWorld);
+}
+
+void Transform::InvalidateBelow() {
+  stale_ = kStaleAll;
+  for (Transform* c : children_) c->Invalidate();
 }
 
 Vec3 Transform::position() const {
@@ -80,6 +85,11 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 }
 
 void Transform::Detach() {
+  Unlink();
+  go_->RefreshActiveInHierarchy();
+}
+
+void Transform::Unlink() {
   Invalidate();
   if (parent_) {
     // From the back: pooled objects come and go at the end of their pool's long list of children.
@@ -95,11 +105,16 @@ void Transform::Detach() {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   if (newParent && (newParent == this || newParent->IsChildOf(this))) return;  // would make a cycle
-  Vec3 wp = position();
-  float wr = rotation();
-  Vec3 ws = lossyScale();
+  // The world values to keep, when asked to keep them.
+  Vec3 wp{}, ws{};
+  float wr = 0;
+  if (worldPositionStays) {
+    wp = position();
+    wr = rotation();
+    ws = lossyScale();
+  }
   bool wasActive = go_->activeInHierarchy();
-  Detach();
+  Unlink();
   parent_ = newParent;
   Invalidate();
   if (parent_) {
@@ -107,6 +122,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   } else {
     go_->scene().AddRoot(this);
   }
+  go_->RefreshActiveInHierarchy();
   if (worldPositionStays) {
     setPosition(wp);
     setRotation(wr);
@@ -173,12 +189,6 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetAsLastSibling() {
   const auto& sib = parent_ ? parent_->children_ : go_->scene().roots();
   SetSiblingIndex(static_cast<int>(sib.size()));
-}
-
-uint64_t Transform::version() const {
-  uint64_t v = localVersion_;
-  for (const Transform* t = parent_; t; t = t->parent_) v += t->localVersion_;
-  return v;
 }
 
 }  // namespace platform

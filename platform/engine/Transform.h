@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -55,26 +56,34 @@ class Transform {
 
   // Bumped on every change of this transform or an ancestor; lets caches
   // (physics bodies, layout) see that something moved.
-  uint64_t version() const;
+  uint64_t version() const {
+    if (!parent_) return localVersion_;
+    if (stale_ & kStaleVersion) {
+      worldVersion_ = localVersion_ + parent_->version();
+      stale_ = static_cast<uint8_t>(stale_ & ~kStaleVersion);
+    }
+    return worldVersion_;
+  }
 
  private:
   friend class GameObject;
   friend class Scene;
   void Detach();
+  // Detach without deriving the object's active state again (SetParent does once it is placed).
+  void Unlink();
   void Touch() {
     ++localVersion_;
     Invalidate();
   }
-  // The world values of this transform and everything below it must be derived again. A marked
-  // transform has every descendant marked already (a refresh clears its ancestors first), so the
-  // walk stops there.
+  // The world values and the version of this transform and everything below it must be derived
+  // again. A transform marked for both has every descendant marked for both already (a refresh
+  // clears its ancestors first), so the walk stops there.
   void Invalidate() {
-    if (worldDirty_) return;
-    worldDirty_ = true;
-    for (Transform* c : children_) c->Invalidate();
+    if (stale_ != kStaleAll) InvalidateBelow();
   }
+  void InvalidateBelow();
   const Affine2& World() const {
-    if (worldDirty_) Refresh();
+    if (stale_ & kStaleWorld) Refresh();
     return world_;
   }
   void Refresh() const;
@@ -86,11 +95,15 @@ class Transform {
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};
   uint64_t localVersion_ = 0;
-  // Derived world values, valid while worldDirty_ is false.
+  // Derived world values, valid while kStaleWorld is clear in stale_.
   mutable Affine2 world_{};
   mutable float worldZ_ = 0;
   mutable float worldRotation_ = 0;
-  mutable bool worldDirty_ = true;
+  // What must be derived again: the world values, and the sum of the local versions of this transform
+  // and its ancestors (a version check needs no matrices, so it refreshes on its own).
+  static constexpr uint8_t kStaleWorld = 1, kStaleVersion = 2, kStaleAll = 3;
+  mutable uint8_t stale_ = kStaleAll;
+  mutable uint64_t worldVersion_ = 0;
 };
 
 }  // namespace platform

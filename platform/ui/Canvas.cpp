@@ -37,6 +37,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 // What a group on `go` does to the state of what lies below it.
 void ApplyGroup(GameObject& go, UiDrawState& s) {
+  if (!go.hasComponentKind(Component::kKindCanvasGroup)) return;
   auto* g = Enabled<CanvasGroup>(go);
   if (!g) return;
   if (g->ignoreParentGroups) {

@@ -8,6 +8,7 @@ namespace platform {
 // false lets presses through to what lies beneath.
 class CanvasGroup : public Behaviour {
  public:
+  CanvasGroup() { SetKinds(kKindCanvasGroup); }
   float alpha() const { return alpha_; }
   void setAlpha(float a);
   bool interactable = true;

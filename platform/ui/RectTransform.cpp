@@ -59,6 +59,8 @@ void RectTransform::ApplyIn(const Rect& pr, bool children) {
   Vec3 local = transform().localPosition();
   lastReference_ = AnchorReference(pr);
   parentAtWrite_ = parentRectTransform();
+  parentObjectAtWrite_ = transform().parent();
+  parentSerialAtWrite_ = parentObjectAtWrite_ ? parentObjectAtWrite_->gameObject().componentsSerial() : 0;
   Vec2 want = lastReference_ + anchoredPosition_;
   if (!written_ || want != local.xy()) transform().setLocalPosition({want, local.z});
   lastWritten_ = want;
@@ -76,6 +78,13 @@ void RectTransform::ApplyIn(const Rect& pr, bool children) {
       else
         rt->Apply(true);
     }
+}
+
+bool RectTransform::SameParentAsAtWrite() const {
+  const Transform* p = gameObject().transform().parent();
+  if (p == parentObjectAtWrite_ && (!p || p->gameObject().componentsSerial() == parentSerialAtWrite_))
+    return true;
+  return parentAtWrite_ == parentRectTransform();
 }
 
 void RectTransform::Changed(bool sizeChanged) { Apply(sizeChanged); }
@@ -123,7 +132,7 @@ void RectTransform::setAnchoredPosition(Vec2 v) {
   // canvas) is not needed. Every change of the parent's rect writes its children again.
   Transform& t = gameObject().transform();  // inline, unlike Component::transform()
   const Vec3 local = t.localPosition();
-  if (written_ && local.xy() == lastWritten_ && parentAtWrite_ == parentRectTransform()) {
+  if (written_ && local.xy() == lastWritten_ && SameParentAsAtWrite()) {
     anchoredPosition_ = v;
     const Vec2 want = lastReference_ + v;
     if (want != local.xy()) t.setLocalPosition({want, local.z});

@@ -99,6 +99,11 @@ class RectTransform : public Component {
   // The anchor reference and the parent of our last write (see setAnchoredPosition).
   Vec2 lastReference_{};
   const RectTransform* parentAtWrite_ = nullptr;
+  // The parent object and its component serial at that write: while both stand, its RectTransform is
+  // the one found then, with no lookup (see GameObject::componentsSerial).
+  const Transform* parentObjectAtWrite_ = nullptr;
+  uint64_t parentSerialAtWrite_ = 0;
+  bool SameParentAsAtWrite() const;
 };
 
 }  // namespace platform

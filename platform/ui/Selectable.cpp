@@ -9,7 +9,9 @@ namespace platform {
 bool Selectable::IsInteractable() const {
   if (!interactable_ || !isActiveAndEnabled()) return false;
   for (Transform* t = &transform(); t; t = t->parent()) {
-    auto* g = t->gameObject().GetComponent<CanvasGroup>();
+    GameObject& go = t->gameObject();
+    if (!go.hasComponentKind(Component::kKindCanvasGroup)) continue;  // most objects above have none
+    auto* g = go.GetComponent<CanvasGroup>();
     if (!g || !g->enabled()) continue;
     if (!g->interactable) return false;
     if (g->ignoreParentGroups) break;

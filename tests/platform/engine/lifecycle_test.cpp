@@ -212,6 +212,106 @@ TEST_F(LifecycleTest, BehavioursEnabledDuringAPassAreCalledWhenThePassHasNotReac
   EXPECT_EQ(g_log, (std::vector<std::string>{"a.Update", "b.Update", "c.Update"}));
 }
 
+// However an object comes to be doomed, none of its behaviours (nor those below it, nor one added
+// after the destroy was asked for) takes another per-frame call, in that frame or before it goes.
+TEST_F(LifecycleTest, EveryBehaviourOfADoomedObjectStopsAtOnce) {
+  struct Row {
+    const char* what;
+    bool duringThePass;  // asked by an earlier behaviour's Update, else between frames
+    bool destroyParent;  // the parent is destroyed, else the object itself
+    bool addAfterwards;  // a behaviour is added to the object once its destroy was asked for
+  };
+  const Row rows[] = {
+      {"the object, between frames", false, false, false},
+      {"the object, during the pass", true, false, false},
+      {"its parent, between frames", false, true, false},
+      {"its parent, during the pass", true, true, false},
+      {"the object, then a behaviour added", false, false, true},
+      {"its parent during the pass, then a behaviour added", true, true, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    g_log.clear();
+    auto* first = scene.CreateObject("first")->AddComponent<Stepper>("first", false);
+    GameObject* parent = scene.CreateObject("parent");
+    GameObject* obj = scene.CreateObject("obj", &parent->transform());
+    obj->AddComponent<Stepper>("obj", true);
+    obj->AddComponent<Stepper>("obj2", true);
+    engine.Step(1.0 / 60);
+    auto doom = [&] {
+      scene.Destroy(row.destroyParent ? parent : obj);
+      if (row.addAfterwards) obj->AddComponent<Stepper>("late", true);
+    };
+    if (row.duringThePass)
+      first->onUpdate = doom;
+    else
+      doom();
+    g_log.clear();
+    engine.Step(1.0 / 60);
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"first.Update", "first.Update"}));
+    scene.DestroyImmediate(&first->gameObject());
+  }
+}
+
+// An object keeps which of its components are behaviours, by place in its list. After each change of
+// the list below, a deactivation and an activation still reach every live behaviour, in order.
+class Plain : public Component {};
+
+TEST_F(LifecycleTest, ActivationReachesEveryBehaviourThroughChangesOfTheComponentList) {
+  struct Row {
+    const char* what;
+    int plainsBefore;  // plain components ahead of the first probe
+    bool stripFirst;   // the first component destroyed and swept before the walk
+    bool addLater;     // a plain component and a probe added after the first walk
+  };
+  const Row rows[] = {
+      {"probes only", 0, false, false},
+      {"plain components between", 2, false, false},
+      {"the first component swept", 2, true, false},
+      {"a probe swept from the front", 0, true, false},
+      {"more added after a walk", 1, false, true},
+      {"past the kept bits", 70, true, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    GameObject* go = scene.CreateObject("holder");
+    std::vector<std::string> want;
+    auto probe = [&](const std::string& name) {
+      go->AddComponent<Probe>(name);
+      want.push_back(name);
+    };
+    for (int i = 0; i < row.plainsBefore; ++i) go->AddComponent<Plain>();
+    probe("a");
+    go->AddComponent<Plain>();
+    probe("b");
+    engine.Step(1.0 / 60);
+    go->SetActive(false);
+    go->SetActive(true);
+    if (row.stripFirst) {
+      Component* first = go->components().front().get();
+      if (first->AsBehaviour()) want.erase(want.begin());
+      scene.Destroy(first);
+      engine.Step(1.0 / 60);
+    }
+    if (row.addLater) {
+      go->AddComponent<Plain>();
+      probe("c");
+    }
+    g_log.clear();
+    go->SetActive(false);
+    go->SetActive(true);
+    std::vector<std::string> got;
+    for (const std::string& line : g_log)
+      if (line.ends_with(".OnDisable") || line.ends_with(".OnEnable")) got.push_back(line);
+    std::vector<std::string> expected;
+    for (const std::string& n : want) expected.push_back(n + ".OnDisable");
+    for (const std::string& n : want) expected.push_back(n + ".OnEnable");
+    EXPECT_EQ(got, expected);
+    scene.DestroyImmediate(go);
+  }
+}
+
 class Thrower : public Behaviour {
  public:
   void Update() override { throw std::runtime_error("boom"); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -182,6 +183,184 @@ TEST(TransformTest, KeptWorldValuesFollowEveryWriteThatMovesThem) {
     write(c);
     for (const Transform* t : {c.root, c.mid, c.leaf, c.tip, c.other}) ExpectKeptEqualsFolded(*t, what);
   }
+}
+
+// The version and the active state are kept too. After each change below, every transform's version
+// moves exactly when it or an ancestor changed, and the kept active state equals a walk up the
+// parents. Reads between the changes leave some kept values fresh and others stale.
+bool WalkedActive(const Transform& t) {
+  for (const Transform* x = &t; x; x = x->parent())
+    if (!x->gameObject().activeSelf()) return false;
+  return true;
+}
+
+TEST(TransformTest, KeptVersionAndActiveStateFollowEveryChange) {
+  struct Row {
+    std::string what;
+    std::function<void(Chain&)> change;
+    std::vector<std::string> moved;  // the transforms whose version must change
+  };
+  const std::vector<Row> rows = {
+      {"own position",
+       [](Chain& c) {
+         c.leaf->setLocalPosition({7, 8, 9});
+       },
+       {"leaf", "tip"}},
+      {"parent's scale",
+       [](Chain& c) {
+         c.mid->setLocalScale({3, 0.5f, 1});
+       },
+       {"mid", "leaf", "tip"}},
+      {"root's rotation after a read of the middle only",
+       [](Chain& c) {
+         c.root->setLocalRotation(-140);
+         (void)c.mid->version();
+         c.leaf->setLocalScale({2, 2, 1});
+       },
+       {"root", "mid", "leaf", "tip"}},
+      {"a read of the tip, then its grandparent moves",
+       [](Chain& c) {
+         (void)c.tip->version();
+         c.mid->setLocalPosition({0, 1, 0});
+       },
+       {"mid", "leaf", "tip"}},
+      {"new parent", [](Chain& c) { c.leaf->SetParent(c.other, false); }, {"leaf", "tip"}},
+      {"made a root", [](Chain& c) { c.leaf->SetParent(nullptr, true); }, {"leaf", "tip"}},
+      {"parent moved under another",
+       [](Chain& c) { c.mid->SetParent(c.other, true); },
+       {"mid", "leaf", "tip"}},
+      {"sibling order", [](Chain& c) { c.mid->SetAsLastSibling(); }, {"mid", "leaf", "tip"}},
+      {"the middle deactivated", [](Chain& c) { c.mid->gameObject().SetActive(false); }, {}},
+      {"the root off, the middle off, the root on",
+       [](Chain& c) {
+         c.root->gameObject().SetActive(false);
+         c.mid->gameObject().SetActive(false);
+         c.root->gameObject().SetActive(true);
+       },
+       {}},
+      {"moved under an inactive parent",
+       [](Chain& c) {
+         c.other->gameObject().SetActive(false);
+         c.leaf->SetParent(c.other, false);
+       },
+       {"leaf", "tip"}},
+      {"taken from under an inactive parent",
+       [](Chain& c) {
+         c.mid->gameObject().SetActive(false);
+         c.leaf->SetParent(c.other, true);
+       },
+       {"leaf", "tip"}},
+      {"an inactive branch made a root",
+       [](Chain& c) {
+         c.root->gameObject().SetActive(false);
+         c.leaf->SetParent(nullptr, false);
+       },
+       {"leaf", "tip"}},
+      {"deactivated, then moved under an active parent",
+       [](Chain& c) {
+         c.leaf->gameObject().SetActive(false);
+         c.leaf->SetParent(c.other, false);
+       },
+       {"leaf", "tip"}},
+      {"a child made under an inactive parent",
+       [](Chain& c) {
+         c.leaf->gameObject().SetActive(false);
+         Transform* late = c.Make("late", c.leaf, {}, 0, {1, 1, 1});
+         EXPECT_EQ(late->gameObject().activeInHierarchy(), WalkedActive(*late));
+         EXPECT_FALSE(late->gameObject().activeInHierarchy());
+       },
+       {}},
+      {"an inactive parent's branch destroyed",
+       [](Chain& c) {
+         c.root->gameObject().SetActive(false);
+         c.engine.scene().DestroyImmediate(&c.leaf->gameObject());
+       },
+       {"leaf", "tip"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Chain c;
+    c.ReadAll();
+    const std::vector<Transform*> all = {c.root, c.mid, c.leaf, c.tip, c.other};
+    std::vector<uint64_t> before;
+    for (Transform* t : all) before.push_back(t->version());
+    row.change(c);
+    for (size_t i = 0; i < all.size(); ++i) {
+      const Transform& t = *all[i];
+      const std::string& name = t.gameObject().name();
+      const bool mustMove = std::find(row.moved.begin(), row.moved.end(), name) != row.moved.end();
+      EXPECT_EQ(t.version() != before[i], mustMove) << name;
+      EXPECT_EQ(t.gameObject().activeInHierarchy(), WalkedActive(t)) << name;
+    }
+  }
+}
+
+// Handlers see the hierarchy as it now is: during the disable calls of a deactivation (children in
+// order, each before its parent) every object below reads inactive, during the enable calls of an activation
+// every one reads active, and one that moves another object mid-walk finds that object's state already
+// updated.
+TEST(TransformTest, HandlersReadTheNewActiveStateDuringTheWalk) {
+  struct Reader : Behaviour {
+    std::function<void()> onEnable, onDisable;
+    void OnEnable() override {
+      if (onEnable) onEnable();
+    }
+    void OnDisable() override {
+      if (onDisable) onDisable();
+    }
+  };
+  Engine engine;
+  Scene& scene = engine.scene();
+  GameObject* root = scene.CreateObject("root");
+  GameObject* a = scene.CreateObject("a", &root->transform());
+  GameObject* b = scene.CreateObject("b", &root->transform());
+  GameObject* leaf = scene.CreateObject("leaf", &b->transform());
+  GameObject* away = scene.CreateObject("away");
+  away->SetActive(false);
+  std::vector<std::string> seen;
+  auto note = [&](const char* who) {
+    for (GameObject* g : {root, a, b, leaf, away}) {
+      EXPECT_EQ(g->activeInHierarchy(), WalkedActive(g->transform())) << who << " reading " << g->name();
+      seen.push_back(std::string(who) + ":" + g->name() + "=" + (g->activeInHierarchy() ? "1" : "0"));
+    }
+  };
+  Reader* ra = a->AddComponent<Reader>();
+  Reader* rl = leaf->AddComponent<Reader>();
+  engine.Step(1.0 / 60);
+  ra->onDisable = [&] { note("a.off"); };
+  rl->onDisable = [&] { note("leaf.off"); };
+  // On the way back up, the first handler moves the leaf away, under an inactive object.
+  ra->onEnable = [&] {
+    note("a.on");
+    leaf->transform().SetParent(&away->transform(), false);
+    note("a.on, leaf moved");
+  };
+  rl->onEnable = [&] { note("leaf.on"); };
+  root->SetActive(false);
+  root->SetActive(true);
+  const std::vector<std::string> want = {"a.off:root=0",
+                                         "a.off:a=0",
+                                         "a.off:b=0",
+                                         "a.off:leaf=0",
+                                         "a.off:away=0",
+                                         "leaf.off:root=0",
+                                         "leaf.off:a=0",
+                                         "leaf.off:b=0",
+                                         "leaf.off:leaf=0",
+                                         "leaf.off:away=0",
+                                         "a.on:root=1",
+                                         "a.on:a=1",
+                                         "a.on:b=1",
+                                         "a.on:leaf=1",
+                                         "a.on:away=0",
+                                         "a.on, leaf moved:root=1",
+                                         "a.on, leaf moved:a=1",
+                                         "a.on, leaf moved:b=1",
+                                         "a.on, leaf moved:leaf=0",
+                                         "a.on, leaf moved:away=0"};
+  EXPECT_EQ(seen, want);
+  // The scene's teardown disables them again, after `seen` has gone.
+  ra->onDisable = rl->onDisable = nullptr;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "ui_fixture.h"
 
@@ -179,6 +181,68 @@ TEST_F(RectTransformTest, ContainsScreenPointFollowsRotationAndScale) {
   EXPECT_TRUE(rt->ContainsScreenPoint({270, 560}));
   rt->transform().setLocalScale({0, 0, 1});  // collapsed: hits nothing
   EXPECT_FALSE(rt->ContainsScreenPoint({270, 480}));
+}
+
+// A move of the anchored position alone reuses the anchor reference of the last write while the
+// parent stands as it was. After each change below a move lands where a rect placed afresh under the
+// same parent lands.
+TEST_F(RectTransformTest, AMoveAfterAChangeAboveLandsWhereAFreshRectDoes) {
+  struct Row {
+    const char* what;
+    std::function<void(RectTransform& parent, RectTransform& item, RectTransform& other)> change;
+  };
+  const Row rows[] = {
+      {"nothing", [](RectTransform&, RectTransform&, RectTransform&) {}},
+      {"the parent resized",
+       [](RectTransform& p, RectTransform&, RectTransform&) {
+         p.setSizeDelta({500, 80});
+       }},
+      {"the parent re-anchored",
+       [](RectTransform& p, RectTransform&, RectTransform&) {
+         p.SetLayout({0, 0}, {1, 1}, {0, 0}, {5, 5}, {-10, -10});
+       }},
+      {"moved under another rect",
+       [](RectTransform&, RectTransform& item, RectTransform& o) {
+         item.transform().SetParent(&o.transform(), false);
+       }},
+      {"the parent's rect destroyed",
+       [this](RectTransform& p, RectTransform&, RectTransform&) { scene().Destroy(&p); }},
+      {"the parent given another component",
+       [](RectTransform& p, RectTransform&, RectTransform&) { p.gameObject().AddComponent<CanvasGroup>(); }},
+      {"moved under an object without a rect",
+       [this](RectTransform&, RectTransform& item, RectTransform&) {
+         item.transform().SetParent(&scene().CreateObject("plain", &root())->transform(), false);
+       }},
+      {"made a root", [](RectTransform&, RectTransform& item,
+                         RectTransform&) { item.transform().SetParent(nullptr, false); }},
+      {"the transform moved directly",
+       [](RectTransform&, RectTransform& item, RectTransform&) {
+         item.transform().setLocalPosition({3, 4, 0});
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    RectTransform* parent = MakeRect(root(), "parent", {120, -60}, {300, 200});
+    parent->SetLayout({0.2f, 0.3f}, {0.6f, 0.9f}, {0.25f, 0.75f}, {120, -60}, {40, -30});
+    RectTransform* other = MakeRect(root(), "other", {-200, 300}, {150, 400});
+    RectTransform* item = MakeRect(parent->transform(), "item", {10, 20}, {50, 50});
+    item->SetLayout({0, 1}, {0.5f, 1}, {0.5f, 0.5f}, {10, 20}, {50, 50});
+    item->setAnchoredPosition({11, 21});  // a move, so the next one may take the short way
+    row.change(*parent, *item, *other);
+    item->setAnchoredPosition({-7, 9});
+    Transform* under = item->transform().parent();
+    RectTransform* fresh = under ? MakeRect(*under, "fresh", {}, {50, 50}) : nullptr;
+    if (!fresh) {
+      fresh = scene().CreateObject("fresh")->AddComponent<RectTransform>();
+      fresh->setSizeDelta({50, 50});
+    }
+    fresh->SetLayout({0, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {50, 50});
+    fresh->setAnchoredPosition({-7, 9});
+    EXPECT_NEAR(item->transform().localPosition().x, fresh->transform().localPosition().x, 1e-4);
+    EXPECT_NEAR(item->transform().localPosition().y, fresh->transform().localPosition().y, 1e-4);
+    EXPECT_EQ(item->anchoredPosition(), Vec2(-7, 9));
+    for (RectTransform* r : {parent, other, item, fresh}) scene().DestroyImmediate(&r->gameObject());
+  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
@@ -137,6 +139,99 @@ TEST_F(SelectableTest, SliderClampsAndFollowsThePointer) {
   s->setInteractable(false);
   Tap({370, 480});
   EXPECT_FLOAT_EQ(s->value(), 8);
+}
+
+// Objects keep which kinds of component they hold, so the climb to the canvas looks up groups only
+// where there are some. After each change below, a selectable is interactable exactly when a climb
+// that looks every object up says so.
+bool InteractableByLookup(const Selectable& s) {
+  if (!s.interactable() || !s.isActiveAndEnabled()) return false;
+  for (Transform* t = &s.transform(); t; t = t->parent()) {
+    auto* g = t->gameObject().GetComponent<CanvasGroup>();
+    if (!g || !g->enabled()) continue;
+    if (!g->interactable) return false;
+    if (g->ignoreParentGroups) break;
+  }
+  return true;
+}
+
+TEST_F(SelectableTest, GroupsAboveGateInteractionThroughEveryChange) {
+  struct Chain {
+    GameObject* outer;
+    GameObject* inner;
+    GameObject* away;
+    Button* button;
+  };
+  struct Row {
+    const char* what;
+    std::function<void(Chain&)> change;
+    bool interactable;
+  };
+  auto groupOn = [](GameObject* go, bool interactable, bool ignoreParents = false) {
+    auto* g = go->AddComponent<CanvasGroup>();
+    g->interactable = interactable;
+    g->ignoreParentGroups = ignoreParents;
+    return g;
+  };
+  const std::vector<Row> rows = {
+      {"no group", [](Chain&) {}, true},
+      {"a closed group two above", [&](Chain& c) { groupOn(c.outer, false); }, false},
+      {"a closed group on its own object", [&](Chain& c) { groupOn(&c.button->gameObject(), false); }, false},
+      {"the closed group disabled", [&](Chain& c) { groupOn(c.outer, false)->setEnabled(false); }, true},
+      {"the closed group destroyed", [&](Chain& c) { scene().Destroy(groupOn(c.outer, false)); }, true},
+      {"an open group shielding it from a closed one",
+       [&](Chain& c) {
+         groupOn(c.outer, false);
+         groupOn(c.inner, true, true);
+       },
+       true},
+      {"a second, closed group beside a destroyed open one",
+       [&](Chain& c) {
+         CanvasGroup* open = groupOn(c.inner, true, true);
+         groupOn(c.outer, false);
+         scene().Destroy(open);
+       },
+       false},
+      {"moved under a closed group",
+       [&](Chain& c) {
+         groupOn(c.away, false);
+         c.button->transform().SetParent(&c.away->transform(), false);
+       },
+       false},
+      {"moved away from a closed group",
+       [&](Chain& c) {
+         groupOn(c.inner, false);
+         c.button->transform().SetParent(&c.away->transform(), false);
+       },
+       true},
+      {"a closed group's object destroyed at once",
+       [&](Chain& c) {
+         GameObject* holder = scene().CreateObject("holder", &c.inner->transform());
+         groupOn(holder, false);
+         c.button->transform().SetParent(&holder->transform(), false);
+         c.button->transform().SetParent(&c.inner->transform(), false);
+         scene().DestroyImmediate(holder);
+       },
+       true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Chain c;
+    c.outer = &MakeRect(root(), "outer", {}, {400, 400})->gameObject();
+    c.inner = &MakeRect(c.outer->transform(), "inner", {}, {300, 300})->gameObject();
+    c.away = &MakeRect(root(), "away", {}, {300, 300})->gameObject();
+    Image* img = MakeImage(c.inner->transform(), "button", {}, {200, 200});
+    c.button = img->gameObject().AddComponent<Button>();
+    EXPECT_TRUE(c.button->IsInteractable());
+    row.change(c);
+    EXPECT_EQ(c.button->IsInteractable(), row.interactable);
+    EXPECT_EQ(c.button->IsInteractable(), InteractableByLookup(*c.button));
+    Step();  // the frame's destroys go
+    EXPECT_EQ(c.button->IsInteractable(), row.interactable);
+    EXPECT_EQ(c.button->IsInteractable(), InteractableByLookup(*c.button));
+    scene().DestroyImmediate(c.outer);
+    scene().DestroyImmediate(c.away);
+  }
 }
 
 }  // namespace
