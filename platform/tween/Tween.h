@@ -1,10 +1,9 @@
 #pragma once
-#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -237,18 +236,16 @@ class Tween : public std::enable_shared_from_this<Tween> {
 // are held in place, so the common case (a target with a tween or two) allocates nothing.
 class Tween::Hold {
  public:
-  Hold() = default;
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
+  // Lets go in the order they were added, the ones in place first.
   ~Hold() {
-    for (size_t i = 0; i < std::min(size_, kInPlace); ++i) InPlace(i).~shared_ptr();
+    for (auto& t : inPlace_) t.reset();
   }
 
   size_t size() const { return size_; }
-  Tween& operator[](size_t i) { return i < kInPlace ? *InPlace(i) : *more_[i - kInPlace]; }
+  Tween& operator[](size_t i) { return i < kInPlace ? *inPlace_[i] : *more_[i - kInPlace]; }
   void push_back(std::shared_ptr<Tween> t) {
     if (size_ < kInPlace)
-      new (&InPlace(size_)) std::shared_ptr<Tween>(std::move(t));
+      inPlace_[size_] = std::move(t);
     else
       more_.push_back(std::move(t));
     ++size_;
@@ -256,12 +253,7 @@ class Tween::Hold {
 
  private:
   static constexpr size_t kInPlace = 4;
-  // Raw room, so a lookup that finds nothing (the most common) builds and destroys nothing.
-  std::shared_ptr<Tween>& InPlace(size_t i) {
-    return *std::launder(
-        reinterpret_cast<std::shared_ptr<Tween>*>(room_ + i * sizeof(std::shared_ptr<Tween>)));
-  }
-  alignas(std::shared_ptr<Tween>) unsigned char room_[kInPlace * sizeof(std::shared_ptr<Tween>)];
+  std::array<std::shared_ptr<Tween>, kInPlace> inPlace_{};
   std::vector<std::shared_ptr<Tween>> more_;
   size_t size_ = 0;
 };
