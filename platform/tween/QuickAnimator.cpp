@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "platform/engine/Engine.h"
@@ -106,16 +107,21 @@ QuickAnimation& QuickAnimation::At(double time, std::function<void()> callback) 
 
 // In line: the animator's step is its only caller, once per play and frame, and a call would save
 // and restore most registers every time.
-[[gnu::always_inline]] inline void QuickAnimation::Render(double to) {
+[[gnu::always_inline]] inline void QuickAnimation::Render(double to, float& waitFrom) {
   // The tracks in the order they were added, each until the frame that reaches its end.
+  bool started = false;
   for (unsigned left = pending_; left != 0; left &= left - 1) {
     const int i = std::countr_zero(left);
     const auto bit = static_cast<uint8_t>(1u << i);
     Track& t = tracks_[i];
-    if (to < t.start) continue;
     const Kind kind = kinds_[i];
+    // Only a waiting track can lie ahead: game time never runs backwards (a frame adds no less than
+    // nothing), so a started one stays reached.
     if (waiting_ & bit) {
+      // Below the bound every waiting track is still to come: its line need not be read.
+      if (to < waitFrom || to < t.start) continue;
       waiting_ &= static_cast<uint8_t>(~bit);
+      started = true;
       if (kind == Kind::Float)
         t.from.x = t.access.f.get(t.object);
       else if (kind == Kind::Vec3To)
@@ -141,6 +147,18 @@ QuickAnimation& QuickAnimation::At(double time, std::function<void()> callback) 
       }
     }
   }
+  if (started) waitFrom = WaitBound();
+}
+
+float QuickAnimation::WaitBound() const {
+  double first = std::numeric_limits<double>::infinity();
+  for (unsigned left = waiting_ & pending_; left != 0; left &= left - 1)
+    first = std::min(first, tracks_[std::countr_zero(left)].start);
+  // Rounded to a float, then down past the start if the rounding went up.
+  float bound = static_cast<float>(first);
+  if (static_cast<double>(bound) > first)
+    bound = std::nextafter(bound, -std::numeric_limits<float>::infinity());
+  return bound;
 }
 
 // --- QuickAnimator ---------------------------------------------------------------------------
@@ -187,6 +205,7 @@ uint64_t QuickAnimator::Play(Object& owner, QuickAnimation&& anim) {
   e.life = owner.weak_from_this();
   e.eventAt = anim.callback_ ? anim.callbackAt_ : anim.length_;  // the callback never comes after the end
   e.anim = std::move(anim);
+  e.waitFrom = e.anim.WaitBound();
   return e.handle;
 }
 
@@ -246,7 +265,7 @@ void QuickAnimator::Advance(Engine&) {
       if (dt <= 0 && e.elapsed > 0) continue;  // a held clock leaves the values alone
       const double from = e.elapsed;
       e.elapsed = from + dt;
-      e.anim.Render(e.elapsed);
+      e.anim.Render(e.elapsed, e.waitFrom);
       if (e.elapsed + kEps < e.eventAt) continue;
       QuickAnimation& a = e.anim;
       const bool due =

@@ -105,8 +105,13 @@ class QuickAnimation {
   };
   static_assert(sizeof(Track) == 64);
   Track* Add(Kind kind, double start, double duration, Ease ease);
-  // Brings every reached track to `to` seconds of the timeline.
-  void Render(double to);
+  // Brings every reached track to `to` seconds of the timeline. `waitFrom` is a bound at or below the
+  // start of every track still waiting (see WaitBound): before it the waiting tracks are passed over
+  // without reading their lines. Render keeps it up to date as tracks start.
+  void Render(double to, float& waitFrom);
+  // A float at or below the earliest start of the waiting tracks (+inf when none waits), so that a
+  // time below it is below every such start, exactly.
+  float WaitBound() const;
 
   // Read on every frame, beside the animator's own fields for the play.
   uint8_t count_ = 0;
@@ -157,6 +162,8 @@ class QuickAnimator final : public EngineSystem {
     double eventAt = 0;
     bool dead = false;
     bool paused = false;
+    // See QuickAnimation::Render; in the first line, beside what else a frame reads.
+    float waitFrom = 0;
     QuickAnimation anim;
     uint64_t handle = 0;
   };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "platform/tween/QuickAnimator.h"
 #include "platform/tween/TransformTweens.h"
 #include "tween_fixture.h"
@@ -158,6 +159,68 @@ TEST_F(QuickAnimatorTest, AnEndedOwnerOrAStopSilencesThePlayAndCallbacksMayStart
   EXPECT_FALSE(goneCalled);
   EXPECT_FALSE(stoppedCalled);
   EXPECT_EQ(animator().ActiveCount(), 0u);
+}
+
+// A track that has not started is passed over on a bound of the earliest waiting start, kept as a
+// float; each track must still start on the first frame whose summed game time reaches its own
+// start, exactly as a check of every start would have it. Starts that a float cannot hold (rounded
+// up or down), starts that frames land on exactly, several tracks waiting at once and a start
+// reached during a long frame together with later ones.
+TEST_F(QuickAnimatorTest, EachTrackStartsOnTheFrameItsGameTimeReachesItsStart) {
+  struct Case {
+    const char* name;
+    std::vector<double> starts;
+    std::vector<double> frames;
+  };
+  const std::vector<Case> cases = {
+      {"exact binary starts hit by exact frames", {0.25, 0.5, 0.125}, std::vector<double>(8, 0.125)},
+      {"starts a float rounds up and down", {0.1, 0.6, 0.7, 1.0 / 3}, std::vector<double>(60, 1.0 / 60)},
+      {"a start just past a float",
+       {0.30000001192092896, 0.3000000119209291, 0.3},
+       std::vector<double>(40, 0.01)},
+      {"a frame lands between a start and the float above it", {0.3, 0.35}, {0.25, 0.05, 0.05}},
+      {"one long frame passes several starts", {0.05, 0.2, 0.21, 0.9}, {0.01, 0.3, 0.01, 0.3, 0.3}},
+      {"all at zero, then a late one", {0, 0, 0.45}, std::vector<double>(12, 0.05)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* owner = Make(c.name);
+    // Each track reads its value once, on the frame it starts: that frame is recorded.
+    struct Probe {
+      float value = 0;
+      int frame = -1;
+      int* now = nullptr;
+    };
+    int now = -1;
+    std::vector<Probe> probes(c.starts.size());
+    QuickAnimation anim;
+    for (size_t i = 0; i < c.starts.size(); ++i) {
+      probes[i].now = &now;
+      QuickBinding<float> b{&probes[i],
+                            [](void* o) {
+                              auto* p = static_cast<Probe*>(o);
+                              if (p->frame < 0) p->frame = *p->now;
+                              return p->value;
+                            },
+                            [](void* o, float v) { static_cast<Probe*>(o)->value = v; }};
+      anim.To(b, 1, c.starts[i], 0.05, Ease::Linear);
+    }
+    const uint64_t play = animator().Play(*owner, std::move(anim));
+    ASSERT_NE(play, 0u);
+    std::vector<int> expected(c.starts.size(), -1);
+    double elapsed = 0;
+    for (now = 0; now < static_cast<int>(c.frames.size()); ++now) {
+      engine.Step(c.frames[now]);
+      elapsed += Time::deltaTime();  // the animator's own sum
+      for (size_t i = 0; i < c.starts.size(); ++i)
+        if (expected[i] < 0 && !(elapsed < c.starts[i])) expected[i] = now;
+    }
+    std::vector<int> got;
+    for (const Probe& p : probes) got.push_back(p.frame);
+    EXPECT_EQ(got, expected);
+    for (int f : expected) EXPECT_GE(f, 0) << "every start is reached in the frames given";
+    animator().Stop(play);  // the probes go with this case
+  }
 }
 
 }  // namespace
