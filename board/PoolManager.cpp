@@ -67,7 +67,8 @@ void PoolManager::DestroyLater(Kind kind, platform::GameObject* go, float dt) {
   }
   const double duration = std::isfinite(dt) ? dt : 0.0;
   const int64_t frame = platform::Time::frameCount();
-  if (!batches_.empty() && batches_.back().frame == frame && batches_.back().duration == duration &&
+  if (batchesHead_ < batches_.size() && batches_.back().frame == frame &&
+      batches_.back().duration == duration &&
       batches_.back().first + batches_.back().count == returns_.size())
     ++batches_.back().count;
   else
@@ -88,8 +89,9 @@ void PoolManager::StepReturns() {
   std::vector<PendingReturn> due;
   due.swap(due_);
   bool fired = false;
-  for (ReturnBatch& b : batches_) {
-    if (b.frame == frame) continue;
+  for (size_t k = batchesHead_; k < batches_.size(); ++k) {
+    ReturnBatch& b = batches_[k];
+    if (b.count == 0 || b.frame == frame) continue;  // fired already, or counts from the next frame
     b.elapsed += dt;
     if (b.elapsed + kEps < b.duration) continue;
     for (size_t i = b.first, end = b.first + b.count; i < end; ++i) due.push_back(std::move(returns_[i]));
@@ -97,14 +99,25 @@ void PoolManager::StepReturns() {
     fired = true;
   }
   if (fired) {
-    std::erase_if(batches_, [](const ReturnBatch& b) { return b.count == 0; });
-    // The waiting copies before the oldest batch have all gone; drop them once they are the most.
-    const size_t head = batches_.empty() ? returns_.size() : batches_.front().first;
-    if (batches_.empty()) {
+    // Batches of one delay fire oldest first, so the fired ones are nearly always the oldest: they are
+    // passed over rather than erased, and dropped in one go once they are the most.
+    while (batchesHead_ < batches_.size() && batches_[batchesHead_].count == 0) ++batchesHead_;
+    if (batchesHead_ == batches_.size()) {
+      batches_.clear();
+      batchesHead_ = 0;
       returns_.clear();
-    } else if (head >= 64 && head * 2 >= returns_.size()) {
-      returns_.erase(returns_.begin(), returns_.begin() + static_cast<std::ptrdiff_t>(head));
-      for (ReturnBatch& b : batches_) b.first -= head;
+    } else {
+      if (batchesHead_ >= 32 && batchesHead_ * 2 >= batches_.size()) {
+        batches_.erase(batches_.begin(), batches_.begin() + static_cast<std::ptrdiff_t>(batchesHead_));
+        batchesHead_ = 0;
+      }
+      // The waiting copies before the oldest batch have all gone; drop them once they are the most.
+      const size_t head = batches_[batchesHead_].first;
+      if (head >= 64 && head * 2 >= returns_.size()) {
+        returns_.erase(returns_.begin(), returns_.begin() + static_cast<std::ptrdiff_t>(head));
+        for (size_t k = batchesHead_; k < batches_.size(); ++k)
+          if (batches_[k].count != 0) batches_[k].first -= head;
+      }
     }
   }
   // A return may run code that queues more; those wait (they were registered this frame anyway).
@@ -112,7 +125,7 @@ void PoolManager::StepReturns() {
     if (platform::GameObject* g = r.go.get()) Destroy(r.kind, g);
   due.clear();
   if (due_.capacity() < due.capacity()) due_.swap(due);
-  if (batches_.empty() && returnStep_) returnStep_->Cancel();
+  if (batchesHead_ == batches_.size() && returnStep_) returnStep_->Cancel();
 }
 
 Zell::Application::Element::HitValueTip* PoolManager::CreateHitValueTip(platform::Transform* parent) {

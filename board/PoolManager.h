@@ -119,8 +119,9 @@ class PoolManager : public platform::Behaviour {
   };
   std::vector<PendingReturn> returns_;  // from returnsHead_ on; fired ones are emptied
   size_t returnsHead_ = 0;
-  std::vector<ReturnBatch> batches_;  // in registration order
-  std::vector<PendingReturn> due_;    // this frame's, kept for its capacity
+  std::vector<ReturnBatch> batches_;  // in registration order, from batchesHead_ on; fired ones are emptied
+  size_t batchesHead_ = 0;
+  std::vector<PendingReturn> due_;  // this frame's, kept for its capacity
   std::shared_ptr<platform::Timer> returnStep_;
 
   std::unique_ptr<platform::Pools> pools_;
