@@ -89,13 +89,15 @@ void PoolManager::StepReturns() {
   std::vector<PendingReturn> due;
   due.swap(due_);
   bool fired = false;
-  for (size_t k = batchesHead_; k < batches_.size(); ++k) {
-    ReturnBatch& b = batches_[k];
-    if (b.count == 0 || b.frame == frame) continue;  // fired already, or counts from the next frame
-    b.elapsed += dt;
-    if (b.elapsed + kEps < b.duration) continue;
-    for (size_t i = b.first, end = b.first + b.count; i < end; ++i) due.push_back(std::move(returns_[i]));
-    b.count = 0;
+  // Nothing in the walk adds or drops a batch.
+  for (ReturnBatch *b = batches_.data() + batchesHead_, *end = batches_.data() + batches_.size(); b != end;
+       ++b) {
+    if (b->count == 0 || b->frame == frame) continue;  // fired already, or counts from the next frame
+    b->elapsed += dt;
+    if (b->elapsed + kEps < b->duration) continue;
+    for (size_t i = b->first, last = b->first + b->count; i < last; ++i)
+      due.push_back(std::move(returns_[i]));
+    b->count = 0;
     fired = true;
   }
   if (fired) {

@@ -1,5 +1,6 @@
 #include "platform/ui/CanvasScaler.h"
 
+#include <bit>
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
@@ -9,14 +10,30 @@
 namespace platform {
 
 float CanvasScaler::ComputeScaleFactor() const {
+  const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  if (memo_.valid && memo_.mode == uiScaleMode && memo_.refX == bits(referenceResolution.x) &&
+      memo_.refY == bits(referenceResolution.y) && memo_.match == bits(matchWidthOrHeight) &&
+      memo_.factor == bits(scaleFactor))
+    return memo_.result;
   float s = scaleFactor;
   if (uiScaleMode == ScaleMode::ScaleWithScreenSize) {
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
-    float lw = std::log2(static_cast<float>(Renderer::kLogicalWidth) / referenceResolution.x);
-    float lh = std::log2(static_cast<float>(Renderer::kLogicalHeight) / referenceResolution.y);
-    s = std::exp2(mathf::Lerp(lw, lh, mathf::Clamp01(matchWidthOrHeight)));
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) {
+      s = 1;
+    } else {
+      float lw = std::log2(static_cast<float>(Renderer::kLogicalWidth) / referenceResolution.x);
+      float lh = std::log2(static_cast<float>(Renderer::kLogicalHeight) / referenceResolution.y);
+      s = std::exp2(mathf::Lerp(lw, lh, mathf::Clamp01(matchWidthOrHeight)));
+    }
   }
-  return std::isfinite(s) && s > 1e-4f ? s : 1.0f;
+  const float result = std::isfinite(s) && s > 1e-4f ? s : 1.0f;
+  memo_ = {true,
+           uiScaleMode,
+           bits(referenceResolution.x),
+           bits(referenceResolution.y),
+           bits(matchWidthOrHeight),
+           bits(scaleFactor),
+           result};
+  return result;
 }
 
 void CanvasScaler::OnEnable() {

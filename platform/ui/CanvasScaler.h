@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -20,6 +22,17 @@ class CanvasScaler : public Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  // The last answer and the settings it was worked out from (bit for bit): every root canvas asks
+  // on every frame, and the answer takes two logarithms and a power.
+  struct Memo {
+    bool valid = false;
+    ScaleMode mode{};
+    uint32_t refX = 0, refY = 0, match = 0, factor = 0;
+    float result = 1;
+  };
+  mutable Memo memo_;
 };
 
 }  // namespace platform

@@ -78,6 +78,37 @@ TEST_F(RectTransformTest, CanvasScalerMapsTheReferenceResolutionToTheScreen) {
   }
 }
 
+// The scaler keeps its last answer: every change of a setting, one after another on one scaler
+// (and back to an earlier setting), must give what a scaler that never answered before gives.
+TEST_F(RectTransformTest, TheScalersKeptAnswerFollowsEverySettingChange) {
+  using Mode = CanvasScaler::ScaleMode;
+  struct Setting {
+    Mode mode;
+    Vec2 reference;
+    float match;
+    float factor;
+  };
+  const Setting settings[] = {
+      {Mode::ScaleWithScreenSize, {1080, 1920}, 0, 1},   {Mode::ScaleWithScreenSize, {720, 1920}, 0, 1},
+      {Mode::ScaleWithScreenSize, {720, 1080}, 0, 1},    {Mode::ScaleWithScreenSize, {720, 1080}, 1, 1},
+      {Mode::ScaleWithScreenSize, {720, 1080}, 0.5f, 1}, {Mode::ScaleWithScreenSize, {720, 1080}, -0.0f, 1},
+      {Mode::ConstantPixelSize, {720, 1080}, 0, 1},      {Mode::ConstantPixelSize, {720, 1080}, 0, 2.5f},
+      {Mode::ScaleWithScreenSize, {0, 1080}, 0, 2.5f},   {Mode::ScaleWithScreenSize, {1080, 1920}, 0, 1},
+  };
+  auto* kept = canvas->GetComponent<CanvasScaler>();
+  for (const Setting& s : settings) {
+    auto* fresh = scene().CreateObject("fresh")->AddComponent<CanvasScaler>();
+    for (CanvasScaler* c : {kept, fresh}) {
+      c->uiScaleMode = s.mode;
+      c->referenceResolution = s.reference;
+      c->matchWidthOrHeight = s.match;
+      c->scaleFactor = s.factor;
+    }
+    EXPECT_EQ(kept->ComputeScaleFactor(), fresh->ComputeScaleFactor())
+        << s.reference.x << "x" << s.reference.y << " match " << s.match << " factor " << s.factor;
+  }
+}
+
 TEST_F(RectTransformTest, NestedRectsFollowTheirParent) {
   RectTransform* panel = MakeRect(root(), "panel", {100, 0}, {400, 400});
   RectTransform* left = MakeRect(panel->transform(), "left", {}, {});
