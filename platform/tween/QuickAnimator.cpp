@@ -154,10 +154,10 @@ float QuickAnimation::WaitBound() const {
   double first = std::numeric_limits<double>::infinity();
   for (unsigned left = waiting_ & pending_; left != 0; left &= left - 1)
     first = std::min(first, tracks_[std::countr_zero(left)].start);
-  // Rounded to a float, then down past the start if the rounding went up.
-  float bound = static_cast<float>(first);
-  if (static_cast<double>(bound) > first)
-    bound = std::nextafter(bound, -std::numeric_limits<float>::infinity());
+  // Rounded to a float, then down past the start if the rounding went up: to the float just below,
+  // which for a positive float (a start is never below zero) is the one whose bits are one less.
+  const float bound = static_cast<float>(first);
+  if (static_cast<double>(bound) > first) return std::bit_cast<float>(std::bit_cast<uint32_t>(bound) - 1);
   return bound;
 }
 
@@ -253,6 +253,7 @@ void QuickAnimator::Advance(Engine&) {
   if (advancing_) return;  // a callback stepping the engine: the outer walk goes on
   advancing_ = true;
   const double dt = Time::deltaTime();
+  const bool held = dt <= 0;       // a held clock leaves the values alone
   const size_t n = plays_.size();  // plays made by callbacks start next frame
   for (size_t i = 0; i < n; ++i) {
     {
@@ -262,16 +263,18 @@ void QuickAnimator::Advance(Engine&) {
         Kill(i);
         continue;
       }
-      if (dt <= 0 && e.elapsed > 0) continue;  // a held clock leaves the values alone
       const double from = e.elapsed;
-      e.elapsed = from + dt;
-      e.anim.Render(e.elapsed, e.waitFrom);
-      if (e.elapsed + kEps < e.eventAt) continue;
+      if (held && from > 0) continue;
+      // Only this walk moves a play's clock, so the new time is kept at hand through the render.
+      const double to = from + dt;
+      e.elapsed = to;
+      e.anim.Render(to, e.waitFrom);
+      if (to + kEps < e.eventAt) continue;
       QuickAnimation& a = e.anim;
       const bool due =
-          a.callback_ && a.callbackAt_ <= e.elapsed + kEps && (a.callbackAt_ > from + kEps || from == 0);
+          a.callback_ && a.callbackAt_ <= to + kEps && (a.callbackAt_ > from + kEps || from == 0);
       if (!due) {
-        if (e.elapsed + kEps >= a.length_) Kill(i);
+        if (to + kEps >= a.length_) Kill(i);
         continue;
       }
       // The callback may stop this play, start others (the list may grow) or step the engine, so
@@ -279,7 +282,7 @@ void QuickAnimator::Advance(Engine&) {
       std::function<void()> run = std::move(a.callback_);
       a.callback_ = nullptr;
       e.eventAt = a.length_;
-      if (e.elapsed + kEps >= a.length_) Kill(i);
+      if (to + kEps >= a.length_) Kill(i);
       try {
         run();
       } catch (const std::exception& ex) {
