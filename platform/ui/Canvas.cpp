@@ -193,7 +193,14 @@ void Canvas::LayOutChanges() {
   }
   if (jobs.empty()) return;
   // Top-down, as the full pass runs: what an object sets is in place before anything below reads it.
-  std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.depth < b.depth; });
+  // The few of a usual frame are put in place one by one, as stably as the library sort, which would
+  // take a buffer from the heap on every frame.
+  if (jobs.size() <= 32) {
+    for (size_t i = 1; i < jobs.size(); ++i)
+      for (size_t j = i; j > 0 && jobs[j].depth < jobs[j - 1].depth; --j) std::swap(jobs[j], jobs[j - 1]);
+  } else {
+    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.depth < b.depth; });
+  }
   HoldMarks hold;
   ++g_pass;
   for (const Job& job : jobs) {
