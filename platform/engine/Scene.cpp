@@ -19,7 +19,12 @@ void SortUnique(std::vector<T*>& list) {
 }
 }  // namespace
 
-Scene::Scene(Engine* engine) : engine_(engine) {}
+Scene::Scene(Engine* engine) : engine_(engine), routines_(this) {}
+
+bool Scene::HoldsComponent(const Object* o) const {
+  auto* c = dynamic_cast<const Component*>(o);
+  return c && c->go_ && c->go_->scene_ == this;
+}
 
 Scene::~Scene() { Clear(); }
 
@@ -303,6 +308,7 @@ void Scene::DestroyNow(GameObject* go) {
     }
     g->ForgetLookups();
     g->destroyed_ = true;
+    routines_.NoteOwnerDeaths();
     goneObjects_.push_back(g);
   }
   go->transform_.Detach();
@@ -328,6 +334,7 @@ void Scene::FlushDestroys() {
           if (b->awoken_) Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
         }
         c->destroyed_ = true;
+        routines_.NoteOwnerDeaths();
         if (Behaviour* b = c->AsBehaviour()) goneBehaviours_.push_back(b);
         strippedObjects_.push_back(&g);
         behavioursDirty_ = true;
