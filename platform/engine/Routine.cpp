@@ -28,6 +28,7 @@ struct RoutineRunner::State {
   // The owner is a behaviour of the scene that runs this runner: it can only die by that scene's
   // destroy, which tells the runner (NoteOwnerDeaths), so a sweep reads its owner only after one.
   bool tracked = false;
+  size_t slot = 0;  // its place in states_ and hot_
 };
 
 namespace {
@@ -125,6 +126,7 @@ RoutineRunner::~RoutineRunner() {
   while (!states_.empty()) {
     auto states = std::move(states_);
     states_.clear();
+    hot_.clear();
     owned_.clear();
     untracked_ = 0;
     for (auto& s : states) {
@@ -146,7 +148,9 @@ RoutineHandle RoutineRunner::Start(Routine routine, Ref<Object> owner) {
   st->owner = std::move(owner);
   st->tracked = st->hasOwner && scene_ && scene_->HoldsComponent(st->ownerRaw);
   st->suspendFrame = frame_;
+  st->slot = states_.size();
   State* raw = st.get();
+  hot_.push_back({raw->id, raw->hasOwner ? raw->ownerRaw : nullptr, 0, 0, raw->wait.kind});
   states_.push_back(std::move(st));
   if (raw->hasOwner) ++owned_[raw->ownerRaw];
   if (raw->hasOwner && !raw->tracked) ++untracked_;
@@ -163,6 +167,10 @@ void RoutineRunner::Suspend(std::coroutine_handle<> h, RoutineWait wait) {
   if (wait.kind == RoutineWait::Kind::GameTime) wait.until += gameTime_;
   if (wait.kind == RoutineWait::Kind::RealTime) wait.until += realTime_;
   if (wait.kind == RoutineWait::Kind::Frames) wait.frames += frame_;
+  Hot& hot = hot_[s.slot];
+  hot.kind = wait.kind;
+  hot.until = wait.until;
+  hot.frames = wait.frames;
   s.wait = std::move(wait);
   s.resumePoint = h;
   s.suspendFrame = frame_;
@@ -172,28 +180,28 @@ void RoutineRunner::Suspend(std::coroutine_handle<> h, RoutineWait wait) {
 uint64_t RoutineRunner::CurrentManualToken() { return t_state ? t_state->id : 0; }
 
 void RoutineRunner::Wake(uint64_t token) {
-  for (auto& s : states_)
-    if (s->id == token && s->wait.kind == RoutineWait::Kind::Manual) s->woken = true;
+  for (size_t i = 0; i < hot_.size(); ++i)
+    if (hot_[i].id == token && hot_[i].kind == RoutineWait::Kind::Manual) states_[i]->woken = true;
 }
 
 void RoutineRunner::Stop(RoutineHandle h) {
-  for (auto& s : states_)
-    if (s->id == h.id) s->stopped = mayEnd_ = true;
+  for (size_t i = 0; i < hot_.size(); ++i)
+    if (hot_[i].id == h.id) states_[i]->stopped = mayEnd_ = true;
   Sweep();
 }
 
 void RoutineRunner::StopAllOf(const Object* owner) {
   // Every deactivation asks this for each of its behaviours; most own no routine.
   if (!owner || !owned_.contains(owner)) return;
-  for (auto& s : states_)
-    if (s->hasOwner && s->ownerRaw == owner) s->stopped = mayEnd_ = true;
+  for (size_t i = 0; i < hot_.size(); ++i)
+    if (hot_[i].owner == owner) states_[i]->stopped = mayEnd_ = true;
   Sweep();
 }
 
 bool RoutineRunner::IsRunning(RoutineHandle h) const {
   if (!h) return false;
-  for (auto& s : states_)
-    if (s->id == h.id) return !s->stopped && !s->finished;
+  for (size_t i = 0; i < hot_.size(); ++i)
+    if (hot_[i].id == h.id) return !states_[i]->stopped && !states_[i]->finished;
   return false;
 }
 
@@ -229,15 +237,15 @@ bool RoutineRunner::Ready(State& s, bool fixedPhase) const {
   }
 }
 
-bool RoutineRunner::NotDue(const State& s) const {
+bool RoutineRunner::NotDue(const Hot& h) const {
   using K = RoutineWait::Kind;
-  switch (s.wait.kind) {
+  switch (h.kind) {
     case K::GameTime:
-      return gameTime_ < s.wait.until;
+      return gameTime_ < h.until;
     case K::RealTime:
-      return realTime_ < s.wait.until;
+      return realTime_ < h.until;
     case K::Frames:
-      return frame_ < s.wait.frames;
+      return frame_ < h.frames;
     default:
       return false;
   }
@@ -261,10 +269,10 @@ void RoutineRunner::Tick() {
   ++ticking_;
   // Index loop: routines started while ticking are appended and wait their turn.
   for (size_t i = 0; i < states_.size(); ++i) {
-    State* s = states_[i].get();
     // A timed wait that is not due is not ready whatever else holds, and its check calls nothing:
-    // pass it over on its own fields, without reading its owner.
-    if (NotDue(*s)) continue;
+    // pass it over on its copy in hot_, without reading the routine or its owner.
+    if (NotDue(hot_[i])) continue;
+    State* s = states_[i].get();
     bool ready = false;
     try {
       ready = Ready(*s, false);
@@ -281,9 +289,10 @@ void RoutineRunner::Tick() {
 void RoutineRunner::TickFixed() {
   ++ticking_;
   for (size_t i = 0; i < states_.size(); ++i) {
-    State* s = states_[i].get();
     // Few routines wait for the fixed step: the others are passed over on their wait alone.
-    if (s->wait.kind == RoutineWait::Kind::FixedStep && Ready(*s, true)) Resume(*s, s->resumePoint);
+    if (hot_[i].kind != RoutineWait::Kind::FixedStep) continue;
+    State* s = states_[i].get();
+    if (Ready(*s, true)) Resume(*s, s->resumePoint);
   }
   --ticking_;
   Sweep();
@@ -326,8 +335,20 @@ void RoutineRunner::Sweep() {
   std::vector<std::unique_ptr<State>> keep;
   std::vector<std::unique_ptr<State>> drop;
   keep.reserve(states_.size());
-  for (auto& s : states_) (dead(s) ? drop : keep).push_back(std::move(s));
+  std::vector<Hot> hot;
+  hot.reserve(states_.size());
+  for (size_t i = 0; i < states_.size(); ++i) {
+    std::unique_ptr<State>& s = states_[i];
+    if (dead(s)) {
+      drop.push_back(std::move(s));
+      continue;
+    }
+    s->slot = keep.size();
+    hot.push_back(hot_[i]);
+    keep.push_back(std::move(s));
+  }
   states_ = std::move(keep);
+  hot_ = std::move(hot);
   for (auto& s : drop)
     if (s->hasOwner) {
       Disown(s->ownerRaw);

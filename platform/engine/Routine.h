@@ -159,13 +159,23 @@ class RoutineRunner {
 
  private:
   bool Ready(State& s, bool fixedPhase) const;
+  // What the frequent walks read of each routine, kept side by side (hot_[i] is states_[i]'s) so a
+  // walk does not visit each routine's own allocation: its handle, its owner, and its wait.
+  struct Hot {
+    uint64_t id = 0;
+    const Object* owner = nullptr;  // null when it has none
+    double until = 0;
+    int64_t frames = 0;
+    RoutineWait::Kind kind = RoutineWait::Kind::NextFrame;
+  };
   // A game-time, real-time or frame-count wait whose moment has not come.
-  bool NotDue(const State& s) const;
+  bool NotDue(const Hot& h) const;
   void Resume(State& s, std::coroutine_handle<> h);
   void Sweep();
   void Disown(const Object* owner);
 
   std::vector<std::unique_ptr<State>> states_;
+  std::vector<Hot> hot_;
   // Live routines per owner, so that stopping an owner's routines costs nothing when it has none.
   std::unordered_map<const Object*, int> owned_;
   const Scene* scene_ = nullptr;
