@@ -81,6 +81,25 @@ void BM_PrefsCommittedSetOneKey(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsCommittedSetOneKey)->Iterations(40000)->UseRealTime();
 
+// A coin credit as the game makes it: the balance is read and written back one higher, then a flag is
+// asked whether it is there and read; one commit, four lookups of two keys.
+void BM_PrefsCommittedCredit(benchmark::State& state) {
+  TempStore temp;
+  if (temp.get() == nullptr) return state.SkipWithError("cannot open a store");
+  platform::PrefsStore& store = *temp.get();
+  const std::vector<std::string> keys = Keys(64);
+  for (std::size_t i = 0; i < keys.size(); ++i) store.SetInt(keys[i], static_cast<std::int32_t>(i));
+  store.SetInt("isShowSignCoinCashOutTip", 0);
+  std::int64_t shown = 0;
+  for (auto _ : state) {
+    if (!store.SetInt("Coin", store.GetInt("Coin") + 1)) return state.SkipWithError("write failed");
+    if (store.HasKey("isShowSignCoinCashOutTip")) shown += store.GetInt("isShowSignCoinCashOutTip", -1);
+  }
+  benchmark::DoNotOptimize(shown);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PrefsCommittedCredit)->Iterations(40000)->UseRealTime();
+
 void BM_PrefsCommittedSetString(benchmark::State& state) {
   TempStore temp;
   if (temp.get() == nullptr) return state.SkipWithError("cannot open a store");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 
 namespace platform {
 
@@ -20,6 +21,14 @@ struct RoutineRunner::State {
   bool stopped = false;
   bool running = false;
   bool woken = false;  // for Kind::Manual
+  // The root has run to its end. Only a resume of this routine can end it (an awaited child hands
+  // back to its parent inside that resume), so the flag is taken after each one and the per-frame
+  // passes need not read the coroutine frame.
+  bool finished = false;
+  // The owner is a behaviour of the scene that runs this runner: it can only die by that scene's
+  // destroy, which tells the runner (NoteOwnerDeaths), so a sweep reads its owner only after one.
+  bool tracked = false;
+  size_t slot = 0;  // its place in states_ and hot_
 };
 
 namespace {
@@ -108,7 +117,7 @@ void WaitWhile::await_suspend(std::coroutine_handle<> h) const {
   detail::SuspendCurrent(h, std::move(w));
 }
 
-RoutineRunner::RoutineRunner() = default;
+RoutineRunner::RoutineRunner(const Scene* scene) : scene_(scene) {}
 
 RoutineRunner::~RoutineRunner() {
   // A frame's destructor may stop (or even start) other routines: take the
@@ -117,7 +126,9 @@ RoutineRunner::~RoutineRunner() {
   while (!states_.empty()) {
     auto states = std::move(states_);
     states_.clear();
+    hot_.clear();
     owned_.clear();
+    untracked_ = 0;
     for (auto& s : states) {
       auto root = s->root;
       s->root = {};
@@ -135,14 +146,18 @@ RoutineHandle RoutineRunner::Start(Routine routine, Ref<Object> owner) {
   st->hasOwner = static_cast<bool>(owner);
   st->ownerRaw = owner.get();
   st->owner = std::move(owner);
+  st->tracked = st->hasOwner && scene_ && scene_->HoldsComponent(st->ownerRaw);
   st->suspendFrame = frame_;
+  st->slot = states_.size();
   State* raw = st.get();
+  hot_.push_back({raw->id, raw->hasOwner ? raw->ownerRaw : nullptr, 0, 0, raw->wait.kind});
   states_.push_back(std::move(st));
   if (raw->hasOwner) ++owned_[raw->ownerRaw];
+  if (raw->hasOwner && !raw->tracked) ++untracked_;
   RoutineHandle handle{raw->id};
   Resume(*raw, raw->root);
   // Nothing can have swept it while it ran; only a routine that is over already needs a sweep now.
-  if (!raw->stopped && !raw->root.done()) return handle;
+  if (!raw->stopped && !raw->finished) return handle;
   Sweep();
   return {};
 }
@@ -152,6 +167,10 @@ void RoutineRunner::Suspend(std::coroutine_handle<> h, RoutineWait wait) {
   if (wait.kind == RoutineWait::Kind::GameTime) wait.until += gameTime_;
   if (wait.kind == RoutineWait::Kind::RealTime) wait.until += realTime_;
   if (wait.kind == RoutineWait::Kind::Frames) wait.frames += frame_;
+  Hot& hot = hot_[s.slot];
+  hot.kind = wait.kind;
+  hot.until = wait.until;
+  hot.frames = wait.frames;
   s.wait = std::move(wait);
   s.resumePoint = h;
   s.suspendFrame = frame_;
@@ -161,28 +180,28 @@ void RoutineRunner::Suspend(std::coroutine_handle<> h, RoutineWait wait) {
 uint64_t RoutineRunner::CurrentManualToken() { return t_state ? t_state->id : 0; }
 
 void RoutineRunner::Wake(uint64_t token) {
-  for (auto& s : states_)
-    if (s->id == token && s->wait.kind == RoutineWait::Kind::Manual) s->woken = true;
+  for (size_t i = 0; i < hot_.size(); ++i)
+    if (hot_[i].id == token && hot_[i].kind == RoutineWait::Kind::Manual) states_[i]->woken = true;
 }
 
 void RoutineRunner::Stop(RoutineHandle h) {
-  for (auto& s : states_)
-    if (s->id == h.id) s->stopped = true;
+  for (size_t i = 0; i < hot_.size(); ++i)
+    if (hot_[i].id == h.id) states_[i]->stopped = mayEnd_ = true;
   Sweep();
 }
 
 void RoutineRunner::StopAllOf(const Object* owner) {
   // Every deactivation asks this for each of its behaviours; most own no routine.
   if (!owner || !owned_.contains(owner)) return;
-  for (auto& s : states_)
-    if (s->hasOwner && s->ownerRaw == owner) s->stopped = true;
+  for (size_t i = 0; i < hot_.size(); ++i)
+    if (hot_[i].owner == owner) states_[i]->stopped = mayEnd_ = true;
   Sweep();
 }
 
 bool RoutineRunner::IsRunning(RoutineHandle h) const {
   if (!h) return false;
-  for (auto& s : states_)
-    if (s->id == h.id) return !s->stopped && !s->root.done();
+  for (size_t i = 0; i < hot_.size(); ++i)
+    if (hot_[i].id == h.id) return !states_[i]->stopped && !states_[i]->finished;
   return false;
 }
 
@@ -193,7 +212,7 @@ void RoutineRunner::SetClock(double gameTime, double realTime, int64_t frame) {
 }
 
 bool RoutineRunner::Ready(State& s, bool fixedPhase) const {
-  if (s.stopped || s.running || s.root.done()) return false;
+  if (s.stopped || s.running || s.finished) return false;
   if (s.hasOwner && !s.owner) return false;
   using K = RoutineWait::Kind;
   if (fixedPhase) return s.wait.kind == K::FixedStep;
@@ -201,13 +220,34 @@ bool RoutineRunner::Ready(State& s, bool fixedPhase) const {
   // A wait never ends in the frame that began it.
   if (s.suspendFrame >= frame_) return false;
   switch (s.wait.kind) {
-    case K::NextFrame: return true;
-    case K::GameTime: return gameTime_ >= s.wait.until;
-    case K::RealTime: return realTime_ >= s.wait.until;
-    case K::Frames: return frame_ >= s.wait.frames;
-    case K::Until: return s.wait.predicate && s.wait.predicate();
-    case K::While: return !s.wait.predicate || !s.wait.predicate();
-    default: return false;
+    case K::NextFrame:
+      return true;
+    case K::GameTime:
+      return gameTime_ >= s.wait.until;
+    case K::RealTime:
+      return realTime_ >= s.wait.until;
+    case K::Frames:
+      return frame_ >= s.wait.frames;
+    case K::Until:
+      return s.wait.predicate && s.wait.predicate();
+    case K::While:
+      return !s.wait.predicate || !s.wait.predicate();
+    default:
+      return false;
+  }
+}
+
+bool RoutineRunner::NotDue(const Hot& h) const {
+  using K = RoutineWait::Kind;
+  switch (h.kind) {
+    case K::GameTime:
+      return gameTime_ < h.until;
+    case K::RealTime:
+      return realTime_ < h.until;
+    case K::Frames:
+      return frame_ < h.frames;
+    default:
+      return false;
   }
 }
 
@@ -219,6 +259,8 @@ void RoutineRunner::Resume(State& s, std::coroutine_handle<> h) {
   s.running = true;
   h.resume();
   s.running = false;
+  s.finished = s.root.done();
+  if (s.finished) mayEnd_ = true;
   t_runner = prevRunner;
   t_state = prevState;
 }
@@ -227,13 +269,16 @@ void RoutineRunner::Tick() {
   ++ticking_;
   // Index loop: routines started while ticking are appended and wait their turn.
   for (size_t i = 0; i < states_.size(); ++i) {
+    // A timed wait that is not due is not ready whatever else holds, and its check calls nothing:
+    // pass it over on its copy in hot_, without reading the routine or its owner.
+    if (NotDue(hot_[i])) continue;
     State* s = states_[i].get();
     bool ready = false;
     try {
       ready = Ready(*s, false);
     } catch (...) {
       Log::Error("a routine's wait condition failed; the routine is stopped");
-      s->stopped = true;
+      s->stopped = mayEnd_ = true;
     }
     if (ready) Resume(*s, s->resumePoint);
   }
@@ -244,9 +289,10 @@ void RoutineRunner::Tick() {
 void RoutineRunner::TickFixed() {
   ++ticking_;
   for (size_t i = 0; i < states_.size(); ++i) {
-    State* s = states_[i].get();
     // Few routines wait for the fixed step: the others are passed over on their wait alone.
-    if (s->wait.kind == RoutineWait::Kind::FixedStep && Ready(*s, true)) Resume(*s, s->resumePoint);
+    if (hot_[i].kind != RoutineWait::Kind::FixedStep) continue;
+    State* s = states_[i].get();
+    if (Ready(*s, true)) Resume(*s, s->resumePoint);
   }
   --ticking_;
   Sweep();
@@ -261,17 +307,27 @@ void RoutineRunner::Sweep() {
   // Frames are destroyed only when not running (a routine may stop itself),
   // and the list is not reshaped while a tick walks it.
   if (ticking_ > 0 || sweeping_) return;
+  // Nothing stopped or ended, no owner of this scene died, and no owner is watched from outside it:
+  // no routine can be over.
+  if (!mayEnd_ && !ownerDeaths_ && untracked_ == 0) return;
   sweeping_ = true;
-  auto dead = [](const std::unique_ptr<State>& s) {
-    if (s->running) return false;
-    return s->stopped || s->root.done() || (s->hasOwner && !s->owner);
+  const bool readTracked = ownerDeaths_;
+  mayEnd_ = ownerDeaths_ = false;
+  auto over = [readTracked](const State& s) {
+    return s.stopped || s.finished || (s.hasOwner && (readTracked || !s.tracked) && !s.owner);
   };
+  auto dead = [&over](const std::unique_ptr<State>& s) { return !s->running && over(*s); };
   bool any = false;
-  for (auto& s : states_)
-    if (dead(s)) {
-      any = true;
-      break;
+  for (auto& s : states_) {
+    if (!over(*s)) continue;
+    if (s->running) {
+      // Goes when it is no longer running: a later sweep must look again.
+      mayEnd_ = true;
+      ownerDeaths_ = ownerDeaths_ || readTracked;
+      continue;
     }
+    any = true;
+  }
   if (!any) {
     sweeping_ = false;
     return;
@@ -279,10 +335,25 @@ void RoutineRunner::Sweep() {
   std::vector<std::unique_ptr<State>> keep;
   std::vector<std::unique_ptr<State>> drop;
   keep.reserve(states_.size());
-  for (auto& s : states_) (dead(s) ? drop : keep).push_back(std::move(s));
+  std::vector<Hot> hot;
+  hot.reserve(states_.size());
+  for (size_t i = 0; i < states_.size(); ++i) {
+    std::unique_ptr<State>& s = states_[i];
+    if (dead(s)) {
+      drop.push_back(std::move(s));
+      continue;
+    }
+    s->slot = keep.size();
+    hot.push_back(hot_[i]);
+    keep.push_back(std::move(s));
+  }
   states_ = std::move(keep);
+  hot_ = std::move(hot);
   for (auto& s : drop)
-    if (s->hasOwner) Disown(s->ownerRaw);
+    if (s->hasOwner) {
+      Disown(s->ownerRaw);
+      if (!s->tracked) --untracked_;
+    }
   // Destroying a frame runs destructors that may start or stop routines.
   for (auto& s : drop) {
     auto root = s->root;

@@ -11,6 +11,7 @@
 namespace platform {
 
 class RoutineRunner;
+class Scene;
 
 // A frame-stepped routine: a C++20 coroutine that the player loop resumes.
 //   Routine Blink(Sprite* s) { for (;;) { s->toggle(); co_await WaitForSeconds(0.5f); } }
@@ -80,7 +81,7 @@ struct RoutineWait {
 namespace detail {
 // Suspends the running routine with the given wait; used by the awaitables.
 void SuspendCurrent(std::coroutine_handle<> h, RoutineWait wait);
-}
+}  // namespace detail
 
 // Awaitables. Game time follows the time scale; real time does not.
 struct WaitForSeconds {
@@ -127,7 +128,9 @@ struct WaitWhile {
 // Holds every running routine and resumes them at the loop's resumption stage.
 class RoutineRunner {
  public:
-  RoutineRunner();
+  // `scene`: the scene whose behaviours own most routines (see NoteOwnerDeaths); none for a runner
+  // on its own, which then reads every owner at each sweep.
+  explicit RoutineRunner(const Scene* scene = nullptr);
   ~RoutineRunner();
 
   // Starts the routine at once (it runs to its first wait), owned by `owner`:
@@ -144,6 +147,8 @@ class RoutineRunner {
 
   // The loop's calls. Now = game time, real = unscaled time, frame = frame count.
   void SetClock(double gameTime, double realTime, int64_t frame);
+  // The scene destroyed objects or components: routines its behaviours owned may be over.
+  void NoteOwnerDeaths() { ownerDeaths_ = true; }
   void Tick();
   void TickFixed();
 
@@ -154,13 +159,32 @@ class RoutineRunner {
 
  private:
   bool Ready(State& s, bool fixedPhase) const;
+  // What the frequent walks read of each routine, kept side by side (hot_[i] is states_[i]'s) so a
+  // walk does not visit each routine's own allocation: its handle, its owner, and its wait.
+  struct Hot {
+    uint64_t id = 0;
+    const Object* owner = nullptr;  // null when it has none
+    double until = 0;
+    int64_t frames = 0;
+    RoutineWait::Kind kind = RoutineWait::Kind::NextFrame;
+  };
+  // A game-time, real-time or frame-count wait whose moment has not come.
+  bool NotDue(const Hot& h) const;
   void Resume(State& s, std::coroutine_handle<> h);
   void Sweep();
   void Disown(const Object* owner);
 
   std::vector<std::unique_ptr<State>> states_;
+  std::vector<Hot> hot_;
   // Live routines per owner, so that stopping an owner's routines costs nothing when it has none.
   std::unordered_map<const Object*, int> owned_;
+  const Scene* scene_ = nullptr;
+  // Live routines whose owner is not one of scene_'s behaviours.
+  size_t untracked_ = 0;
+  // A routine may have been stopped or run to its end since the last sweep (or was still running at it).
+  bool mayEnd_ = false;
+  // The scene destroyed something since the last sweep that read its behaviours' owners.
+  bool ownerDeaths_ = false;
   uint64_t nextId_ = 1;
   double gameTime_ = 0, realTime_ = 0;
   int64_t frame_ = 0;

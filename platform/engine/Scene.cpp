@@ -1,6 +1,7 @@
 #include "platform/engine/Scene.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <iterator>
 #include <typeinfo>
@@ -19,7 +20,12 @@ void SortUnique(std::vector<T*>& list) {
 }
 }  // namespace
 
-Scene::Scene(Engine* engine) : engine_(engine) {}
+Scene::Scene(Engine* engine) : engine_(engine), routines_(this) {}
+
+bool Scene::HoldsComponent(const Object* o) const {
+  auto* c = dynamic_cast<const Component*>(o);
+  return c && c->go_ && c->go_->scene_ == this;
+}
 
 Scene::~Scene() { Clear(); }
 
@@ -146,15 +152,6 @@ void Scene::RunStarts() {
   }
 }
 
-// Started, enabled and not doomed: an object destroyed in this frame acts no more. The object's doom is
-// kept on its behaviours (see MarkDoomed), so a pass reads no object, only the behaviours it calls.
-// The enable flag follows the object's active state in the hierarchy (the engine enables and
-// disables behaviours as objects are activated), so no walk up the parents is needed per call.
-static bool Runnable(const Behaviour* b, unsigned kind) {
-  return b->wantsCall(kind) && b->started() && b->onEnableCalled() && !b->destroyRequested() &&
-         !b->objectDoomed();
-}
-
 namespace {
 constexpr unsigned kCallBits[3] = {Behaviour::kFixedCall, Behaviour::kUpdateCall, Behaviour::kLateCall};
 }
@@ -182,7 +179,10 @@ void Scene::ListCaller(Behaviour* b) {
 void Scene::RunCalls(int kind, const char* what, void (Behaviour::*call)()) {
   const unsigned bit = kCallBits[kind];
   std::vector<Behaviour*>& list = callers_[kind];
-  bool stale = false;
+  // Where the first behaviour that leaves the list was seen. Nothing leaves the list during a pass and
+  // a join only moves it later, so the sweep below starts there and reads none of the ones before it.
+  // One disabled after the pass went by it is not called either way, and leaves at a later pass.
+  size_t firstStale = SIZE_MAX;
   // Behaviours attached during the pass wait for the next one.
   const uint64_t attachedBefore = nextCallOrder_;
   size_t i = 0;
@@ -191,19 +191,27 @@ void Scene::RunCalls(int kind, const char* what, void (Behaviour::*call)()) {
     Behaviour* b = list[i];
     if (b->callOrder_ >= attachedBefore) break;  // attach order: the rest came later still
     if (!b->wantsCall(bit) || !b->onEnableCalled()) {
-      stale = true;
+      firstStale = std::min(firstStale, i);
       continue;
     }
-    if (!Runnable(b, bit)) continue;
+    // Wanting the call and enabled (above), started and not doomed: an object destroyed in this frame
+    // acts no more. The object's doom is kept on its behaviours (see MarkDoomed), so a pass reads no
+    // object, only the behaviours it calls. The enable flag follows the object's active state in the
+    // hierarchy (the engine enables and disables behaviours as objects are activated), so no walk up
+    // the parents is needed per call.
+    if (!b->started() || b->destroyRequested() || b->objectDoomed()) continue;
     Guarded(b, what, [b, call] { (b->*call)(); });
   }
   passCursor_[kind] = outer;
-  if (!stale || outer) return;
-  std::erase_if(list, [bit](Behaviour* b) {
-    if (b->wantsCall(bit) && b->onEnableCalled()) return false;
-    b->listed_ &= ~bit;
-    return true;
-  });
+  if (firstStale == SIZE_MAX || outer) return;
+  auto from = list.begin() + static_cast<std::ptrdiff_t>(std::min(firstStale, list.size()));
+  list.erase(std::remove_if(from, list.end(),
+                            [bit](Behaviour* b) {
+                              if (b->wantsCall(bit) && b->onEnableCalled()) return false;
+                              b->listed_ &= ~bit;
+                              return true;
+                            }),
+             list.end());
 }
 
 void Scene::RunFixedUpdate() { RunCalls(0, "FixedUpdate", &Behaviour::FixedUpdate); }
@@ -303,6 +311,7 @@ void Scene::DestroyNow(GameObject* go) {
     }
     g->ForgetLookups();
     g->destroyed_ = true;
+    routines_.NoteOwnerDeaths();
     goneObjects_.push_back(g);
   }
   go->transform_.Detach();
@@ -328,6 +337,7 @@ void Scene::FlushDestroys() {
           if (b->awoken_) Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
         }
         c->destroyed_ = true;
+        routines_.NoteOwnerDeaths();
         if (Behaviour* b = c->AsBehaviour()) goneBehaviours_.push_back(b);
         strippedObjects_.push_back(&g);
         behavioursDirty_ = true;

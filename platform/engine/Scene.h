@@ -27,6 +27,8 @@ class Scene {
 
   Engine* engine() const { return engine_; }
   RoutineRunner& routines() { return routines_; }
+  // A component attached to one of this scene's objects: it dies only by this scene's destroys.
+  bool HoldsComponent(const Object* o) const;
 
   // A new object. Inside a BuildScope its behaviours wake when the scope ends;
   // otherwise they wake as they are added.

@@ -21,6 +21,8 @@ namespace {
 // together once its commit frame is complete; anything else done with the file hands over what was
 // gathered first, so the kernel sees the same writes in the same order, only fewer calls.
 constexpr int kFrameHeaderSize = 24;
+// The log file's own header, before its first frame.
+constexpr sqlite3_int64 kLogHeaderSize = 32;
 // A new frame starts a new write once this much is gathered, so that a big transaction's frames need
 // not all sit in memory, and a write stays well under what the default layer takes in one call (it
 // masks the size to 17 bits: 128 KiB and more fail as a short write). A page is 64 KiB at most.
@@ -41,6 +43,7 @@ struct File {
   unsigned char* map;
   sqlite3_int64 mapSize;
   sqlite3_int64 fileSize;  // as this layer wrote it; -1 when it must be asked again
+  bool prefaultDue;        // synced since the mapping's pages were last made writable (see Prefault)
 };
 
 sqlite3_vfs* Base(sqlite3_vfs* vfs) { return static_cast<sqlite3_vfs*>(vfs->pAppData); }
@@ -171,10 +174,23 @@ bool MapUpTo(File* f, sqlite3_int64 end) {
   return true;
 }
 
+// A sync writes the log's pages out and leaves them clean, so the kernel takes a write fault on the
+// first store into each again: one in about eight commits, each a trap into the kernel and a file-time
+// update. After a fold the commits overwrite the log from its head through the whole mapping, so at
+// the first frame after a sync (not the log header, which SQLite writes and syncs on its own first)
+// its pages are made writable again in one call: the same work for the file system without a fault
+// per page, and no page dirtied that the next fold's sync would not write out anyway. The content is
+// untouched; where the call is unknown, or part of the file has gone, the faults simply come back.
+void Prefault(File* f) {
+  f->prefaultDue = false;
+  madvise(f->map, static_cast<std::size_t>(f->mapSize), MADV_POPULATE_WRITE);
+}
+
 // Every write this layer makes to a file.
 int WriteOut(File* f, const void* data, int amount, sqlite3_int64 offset) {
   const sqlite3_int64 end = offset + amount;
   if (f->mapFd >= 0 && MapUpTo(f, end)) {
+    if (f->prefaultDue && offset >= kLogHeaderSize) Prefault(f);
     if (GuardedCopy(f->map + offset, data, static_cast<std::size_t>(amount))) return SQLITE_OK;
     StopMapping(f);
   }
@@ -269,7 +285,9 @@ int Truncate(sqlite3_file* file, sqlite3_int64 size) {
 int Sync(sqlite3_file* file, int flags) {
   File* f = Of(file);
   if (const int rc = Release(f); rc != SQLITE_OK) return rc;
-  return RealMethods(f)->xSync(f->real, flags);
+  const int rc = RealMethods(f)->xSync(f->real, flags);
+  if (rc == SQLITE_OK) f->prefaultDue = true;
+  return rc;
 }
 
 int FileSize(sqlite3_file* file, sqlite3_int64* size) {
@@ -403,6 +421,7 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
   f->map = nullptr;
   f->mapSize = 0;
   f->fileSize = -1;
+  f->prefaultDue = false;
   const int rc = Base(vfs)->xOpen(Base(vfs), name, f->real, flags, outFlags);
   if (f->real->pMethods == nullptr) return rc;
   const sqlite3_io_methods* ours = OursFor(f->real->pMethods);

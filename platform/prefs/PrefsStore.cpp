@@ -31,6 +31,7 @@ struct KeyHash {
   std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
 };
 using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+using Entry = ValueMap::value_type;
 
 // Same type and the same bits; floats compare by bits so that NaN equals itself and -0 differs from 0.
 bool SameValue(const Value& a, const Value& b) {
@@ -90,6 +91,17 @@ struct PrefsStore::Impl {
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* clear = nullptr;
   ValueMap values;
+  // What `upsert` still holds bound from its last run (a reset keeps bindings): a copy of the key,
+  // which the statement points into, and the index of the type name. A coin balance is written under
+  // one key again and again, and binding the same two texts anew (then clearing them) was about 3%
+  // of a committed write.
+  std::string boundKey;
+  bool keyBound = false;
+  int boundType = -1;
+  // The entry found last. A credit reads a key and then writes it, and a flag is asked whether it is
+  // there and then read, so one key is often looked up twice running; a hit skips hashing the key.
+  // Entries stay where they are in the map until erased, and this is cleared before any erase.
+  Entry* lastFound = nullptr;
   // Memory holds changes the disk has not got, because a write failed.
   bool dirty = false;
   bool inMemory = false;
@@ -98,6 +110,8 @@ struct PrefsStore::Impl {
   ~Impl() { Close(); }
 
   void Close() {
+    ForgetEntries();
+    ForgetBindings();
     for (sqlite3_stmt** statement : {&upsert, &remove, &clear}) {
       sqlite3_finalize(*statement);
       *statement = nullptr;
@@ -156,6 +170,8 @@ struct PrefsStore::Impl {
   OpenOutcome OpenAt(const std::string& location, bool memoryOnly) {
     ConfigureLibraryOnce();
     inMemory = memoryOnly;
+    ForgetEntries();
+    ForgetBindings();
     values.clear();
     dirty = false;
     // No mutex on the connection: a store is used from one thread, and a commit took a dozen locks.
@@ -281,35 +297,60 @@ struct PrefsStore::Impl {
     return rc;
   }
 
+  // The entry under `key`, or nullptr.
+  Entry* Find(std::string_view key) {
+    if (lastFound != nullptr && lastFound->first == key) return lastFound;
+    const auto it = values.find(key);
+    if (it == values.end()) return nullptr;
+    lastFound = &*it;
+    return lastFound;
+  }
+
+  // Before entries are erased: nothing may point into them any more.
+  void ForgetEntries() { lastFound = nullptr; }
+
+  // The statement's bindings are gone (cleared or finalized).
+  void ForgetBindings() {
+    keyBound = false;
+    boundType = -1;
+  }
+
   int WriteRow(std::string_view key, const Value& value) {
-    if (key.size() > INT_MAX) return SQLITE_TOOBIG;
-    BindText(upsert, 1, key);
-    sqlite3_bind_text(upsert, 2, kTypeNames[value.index()], -1, SQLITE_STATIC);
+    if (!keyBound || key != boundKey) {
+      if (key.size() > INT_MAX) return SQLITE_TOOBIG;
+      boundKey.assign(key);
+      keyBound = BindText(upsert, 1, boundKey) == SQLITE_OK;
+    }
+    if (const int type = static_cast<int>(value.index()); type != boundType) {
+      const int rc = sqlite3_bind_text(upsert, 2, kTypeNames[type], -1, SQLITE_STATIC);
+      boundType = rc == SQLITE_OK ? type : -1;
+    }
+    const std::string* text = std::get_if<std::string>(&value);
     if (const auto* i = std::get_if<std::int32_t>(&value)) {
       sqlite3_bind_int(upsert, 3, *i);
     } else if (const auto* f = std::get_if<float>(&value)) {
       sqlite3_bind_double(upsert, 3, *f);
     } else {
-      const std::string& text = std::get<std::string>(value);
-      if (text.size() > INT_MAX) {
-        sqlite3_clear_bindings(upsert);
-        return SQLITE_TOOBIG;
-      }
-      BindText(upsert, 3, text);
+      if (text->size() > INT_MAX) return SQLITE_TOOBIG;
+      BindText(upsert, 3, *text);
     }
-    return Step(upsert);
+    const int rc = sqlite3_step(upsert);
+    sqlite3_reset(upsert);
+    // A text value may change or go with its entry: the statement keeps no pointer into it.
+    if (text != nullptr) sqlite3_bind_null(upsert, 3);
+    return rc;
   }
 
   bool Set(std::string_view key, Value value) {
-    auto it = values.find(key);
-    if (it != values.end()) {
+    Entry* entry = Find(key);
+    if (entry != nullptr) {
       // Games tend to set the same value again and again; the disk already has it.
-      if (!dirty && SameValue(it->second, value)) return true;
-      it->second = std::move(value);
+      if (!dirty && SameValue(entry->second, value)) return true;
+      entry->second = std::move(value);
     } else {
-      it = values.emplace(std::string(key), std::move(value)).first;
+      entry = lastFound = &*values.emplace(std::string(key), std::move(value)).first;
     }
-    const int rc = WriteRow(key, it->second);
+    const int rc = WriteRow(entry->first, entry->second);
     if (rc != SQLITE_DONE) return Failed("cannot store '" + std::string(key) + "'", rc);
     Succeeded();
     return true;
@@ -318,7 +359,10 @@ struct PrefsStore::Impl {
   bool Delete(std::string_view key) {
     auto it = values.find(key);
     if (it == values.end() && !dirty) return true;
-    if (it != values.end()) values.erase(it);
+    if (it != values.end()) {
+      ForgetEntries();
+      values.erase(it);
+    }
     if (key.size() > INT_MAX) return Failed("cannot delete a key this long", SQLITE_TOOBIG);
     BindText(remove, 1, key);
     const int rc = Step(remove);
@@ -328,6 +372,7 @@ struct PrefsStore::Impl {
   }
 
   bool Clear() {
+    ForgetEntries();
     values.clear();
     const int rc = Step(clear);
     if (rc != SQLITE_DONE) return Failed("cannot delete all", rc);
@@ -517,28 +562,25 @@ bool PrefsStore::DeleteKey(std::string_view key) { return impl_->Delete(key); }
 bool PrefsStore::DeleteAll() { return impl_->Clear(); }
 
 std::int32_t PrefsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
-  auto it = impl_->values.find(key);
-  if (it == impl_->values.end()) return defaultValue;
-  const auto* value = std::get_if<std::int32_t>(&it->second);
+  const Entry* entry = impl_->Find(key);
+  const auto* value = entry != nullptr ? std::get_if<std::int32_t>(&entry->second) : nullptr;
   return value != nullptr ? *value : defaultValue;
 }
 
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
-  auto it = impl_->values.find(key);
-  if (it == impl_->values.end()) return defaultValue;
-  const auto* value = std::get_if<float>(&it->second);
+  const Entry* entry = impl_->Find(key);
+  const auto* value = entry != nullptr ? std::get_if<float>(&entry->second) : nullptr;
   return value != nullptr ? *value : defaultValue;
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
-  auto it = impl_->values.find(key);
-  if (it != impl_->values.end()) {
-    if (const auto* value = std::get_if<std::string>(&it->second)) return *value;
-  }
+  const Entry* entry = impl_->Find(key);
+  if (const auto* value = entry != nullptr ? std::get_if<std::string>(&entry->second) : nullptr)
+    return *value;
   return std::string(defaultValue);
 }
 
-bool PrefsStore::HasKey(std::string_view key) const { return impl_->values.contains(key); }
+bool PrefsStore::HasKey(std::string_view key) const { return impl_->Find(key) != nullptr; }
 
 bool PrefsStore::Save() { return impl_->Save(); }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -210,6 +211,54 @@ TEST_F(LifecycleTest, BehavioursEnabledDuringAPassAreCalledWhenThePassHasNotReac
   g_log.clear();
   engine.Step(1.0 / 60);
   EXPECT_EQ(g_log, (std::vector<std::string>{"a.Update", "b.Update", "c.Update"}));
+}
+
+// Behaviours that leave the lists while a pass runs, before and after the place it has reached, in
+// every mix: none is called while disabled, and each, enabled again, is called once a pass in its place.
+TEST_F(LifecycleTest, BehavioursLeavingDuringAPassComeBackOnceInTheirPlace) {
+  auto* a = scene.CreateObject("a")->AddComponent<Stepper>("a", false);
+  auto* b = scene.CreateObject("b")->AddComponent<Stepper>("b", false);
+  auto* c = scene.CreateObject("c")->AddComponent<Stepper>("c", false);
+  auto* d = scene.CreateObject("d")->AddComponent<Stepper>("d", false);
+  engine.Step(1.0 / 60);
+  const std::vector<std::string> all = {"a.Update", "b.Update", "c.Update", "d.Update"};
+  struct Case {
+    const char* name;
+    std::vector<Stepper*> off;  // disabled by c's Update (a and b passed, c itself, d still to come)
+    std::vector<std::string> thatFrame;
+  };
+  const std::vector<Case> cases = {
+      {"one passed", {a}, all},
+      {"one passed, one to come", {a, d}, {"a.Update", "b.Update", "c.Update"}},
+      {"itself and one passed", {b, c}, all},
+      {"two passed, itself and one to come", {a, b, c, d}, {"a.Update", "b.Update", "c.Update"}},
+      {"one to come", {d}, {"a.Update", "b.Update", "c.Update"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    c->onUpdate = [&k] {
+      for (Stepper* s : k.off) s->setEnabled(false);
+    };
+    g_log.clear();
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(g_log, k.thatFrame);
+    std::vector<std::string> rest;
+    for (const std::string& n : all)
+      if (std::none_of(k.off.begin(), k.off.end(),
+                       [&](Stepper* s) { return n[0] == s->gameObject().name()[0]; }))
+        rest.push_back(n);
+    for (int i = 0; i < 2; ++i) {
+      g_log.clear();
+      engine.Step(1.0 / 60);
+      EXPECT_EQ(g_log, rest);
+    }
+    for (Stepper* s : k.off) s->setEnabled(true);
+    for (int i = 0; i < 2; ++i) {
+      g_log.clear();
+      engine.Step(1.0 / 60);
+      EXPECT_EQ(g_log, all);
+    }
+  }
 }
 
 // However an object comes to be doomed, none of its behaviours (nor those below it, nor one added

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "tests/support/EngineFixture.h"
 
@@ -121,6 +123,116 @@ TEST_F(RoutineTest, WaitUntilChecksEachFrameButNeverInTheFrameItBegan) {
   flag = true;
   Frames(1);
   EXPECT_EQ(done, 1);
+}
+
+// A host that starts one more routine on itself while it is being destroyed, when no stop will
+// come for it: only its owner's death ends it.
+class LateStarter : public Behaviour {
+ public:
+  std::shared_ptr<int> res;
+  void OnDestroy() override {
+    if (res) StartRoutine(HoldsAResource(std::move(res)));
+  }
+};
+
+Routine DestroysItsHost(GameObject* host, std::shared_ptr<int> res) {
+  (void)res;
+  co_await NextFrame{};
+  host->scene().DestroyImmediate(host);  // its owner dies while it runs
+  co_await NextFrame{};
+}
+
+// A routine whose owner dies goes at the first sweep after the death (a stop of nothing sweeps), never
+// later, however the owner dies: the frame's destructor runs at that same moment.
+TEST_F(RoutineTest, AnOwnersDeathEndsItsRoutineAtTheNextSweep) {
+  struct Case {
+    const char* name;
+    std::function<void(Scene&, std::shared_ptr<int>)> kill;
+    int framesBeforeSweep;
+  };
+  RoutineRunner& runner = engine.scene().routines();
+  const std::vector<Case> cases = {
+      {"object destroyed at once, routine started in OnDestroy",
+       [](Scene& s, std::shared_ptr<int> res) {
+         GameObject* go = s.CreateObject("late");
+         go->AddComponent<LateStarter>()->res = res;
+         s.DestroyImmediate(go);
+       },
+       0},
+      {"object destroyed at the end of the frame, routine started in OnDestroy",
+       [](Scene& s, std::shared_ptr<int> res) {
+         GameObject* go = s.CreateObject("late");
+         go->AddComponent<LateStarter>()->res = res;
+         s.Destroy(go);
+       },
+       1},
+      {"component destroyed, routine started in OnDestroy",
+       [](Scene& s, std::shared_ptr<int> res) {
+         GameObject* go = s.CreateObject("late");
+         go->AddComponent<LateStarter>()->res = res;
+         s.Destroy(go->GetComponent<LateStarter>());
+       },
+       1},
+      {"parent destroyed, routine started in the child's OnDestroy",
+       [](Scene& s, std::shared_ptr<int> res) {
+         GameObject* parent = s.CreateObject("parent");
+         s.CreateObject("late", &parent->transform())->AddComponent<LateStarter>()->res = res;
+         s.DestroyImmediate(parent);
+       },
+       0},
+      {"owner outside the scene let go",
+       [](Scene& s, std::shared_ptr<int> res) {
+         auto owner = std::make_shared<Object>();
+         s.routines().Start(HoldsAResource(res), Ref<Object>(owner.get()));
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto res = std::make_shared<int>(1);
+    c.kill(engine.scene(), res);
+    Steps(c.framesBeforeSweep);
+    // Still held only when no sweep ran since the death.
+    if (res.use_count() > 1) runner.Stop(RoutineHandle{});
+    EXPECT_EQ(res.use_count(), 1);
+    EXPECT_EQ(runner.count(), 0u);
+  }
+
+  // The owner dies while its routine runs: it goes at a sweep after that resume, not later.
+  auto res = std::make_shared<int>(1);
+  GameObject* go = engine.scene().CreateObject("self");
+  Host* h = go->AddComponent<Host>();
+  h->StartRoutine(DestroysItsHost(go, res));
+  EXPECT_EQ(res.use_count(), 2);
+  Frames(1);
+  EXPECT_EQ(res.use_count(), 1);
+  EXPECT_EQ(runner.count(), 0u);
+}
+
+// Timed waits that are not due are passed over; the ones that come due resume in the order they started.
+TEST_F(RoutineTest, TimedWaitsResumeInStartOrderWhenDue) {
+  std::vector<int> order;
+  auto body = [](std::vector<int>* o, int id, double first, double real, int64_t frames) -> Routine {
+    co_await WaitForSeconds{first};
+    o->push_back(id);
+    co_await WaitForSecondsRealtime{real};
+    o->push_back(10 + id);
+    co_await WaitFrames{frames};
+    o->push_back(20 + id);
+  };
+  host->StartRoutine(body(&order, 1, 0.3, 0.1, 2));
+  host->StartRoutine(body(&order, 2, 0.1, 0.3, 1));
+  host->StartRoutine(body(&order, 3, 0.2, 0.2, 1));
+  Time::setTimeScale(0.5);  // game time at half speed, real time as is
+  std::vector<std::vector<int>> perFrame;
+  for (int i = 0; i < 12; ++i) {
+    order.clear();
+    Frames(1);
+    perFrame.push_back(order);
+  }
+  const std::vector<std::vector<int>> want = {{},       {2},  {},   {3}, {12}, {1, 22},
+                                              {11, 13}, {23}, {21}, {},  {},   {}};
+  EXPECT_EQ(perFrame, want);
 }
 
 }  // namespace

@@ -12,8 +12,10 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/prefs/PrefsStore.h"
@@ -235,6 +237,120 @@ TEST_F(PrefsStoreTest, SettingAnotherTypeReplacesTheKey) {
   RawDb raw(path_);
   EXPECT_EQ(raw.Text("SELECT count(*) FROM prefs"), "1") << "one row per key";
   EXPECT_EQ(raw.Text("SELECT type FROM prefs WHERE key = 'k'"), "string");
+}
+
+// The store remembers the entry it found last and the key its write statement has bound; neither may
+// outlive an entry or mistake one key for another. Every step is checked against a plain model, in
+// memory after the step and on disk after a reopen.
+TEST_F(PrefsStoreTest, RepeatedAndRemovedKeysReadAndStoreAsAFreshStoreWould) {
+  using Model = std::map<std::string, std::variant<std::int32_t, float, std::string>>;
+  struct Step {
+    const char* what;
+    std::function<void(PrefsStore&, Model&)> run;
+  };
+  // One buffer reused for different keys of the same length, as a caller building keys in a loop does.
+  std::string buffer;
+  const auto setInt = [](const std::string& key, std::int32_t v) {
+    return [key, v](PrefsStore& s, Model& m) {
+      EXPECT_TRUE(s.SetInt(key, v));
+      m[key] = v;
+    };
+  };
+  const auto setText = [](const std::string& key, const std::string& v) {
+    return [key, v](PrefsStore& s, Model& m) {
+      EXPECT_TRUE(s.SetString(key, v));
+      m[key] = v;
+    };
+  };
+  const auto remove = [](const std::string& key) {
+    return [key](PrefsStore& s, Model& m) {
+      EXPECT_TRUE(s.DeleteKey(key));
+      m.erase(key);
+    };
+  };
+  const Step steps[] = {
+      {"an int, written again",
+       [&](PrefsStore& s, Model& m) {
+         setInt("Coin", 1)(s, m);
+         setInt("Coin", 2)(s, m);
+       }},
+      {"the same length, other bytes", setInt("Cion", 3)},
+      {"a key that is a prefix", setInt("Coi", 4)},
+      {"the int key becomes text", setText("Coin", std::string(300, 'x'))},
+      {"the text changes in place", setText("Coin", "short")},
+      {"the key read and written last goes",
+       [&](PrefsStore& s, Model& m) {
+         EXPECT_EQ(s.GetString("Coin"), "short");
+         remove("Coin")(s, m);
+       }},
+      {"a new key after it, maybe in its place", setInt("Gem", 5)},
+      {"the gone key comes back as a float",
+       [](PrefsStore& s, Model& m) {
+         EXPECT_TRUE(s.SetFloat("Coin", 2.5f));
+         m["Coin"] = 2.5f;
+       }},
+      {"one buffer, two keys",
+       [&](PrefsStore& s, Model& m) {
+         buffer = "k1";
+         EXPECT_TRUE(s.SetInt(buffer, 10));
+         m["k1"] = 10;
+         buffer = "k2";
+         EXPECT_FALSE(s.HasKey(buffer));
+         EXPECT_TRUE(s.SetInt(buffer, 20));
+         m["k2"] = 20;
+       }},
+      {"everything goes",
+       [](PrefsStore& s, Model& m) {
+         EXPECT_TRUE(s.DeleteAll());
+         m.clear();
+       }},
+      {"writing goes on after",
+       [&](PrefsStore& s, Model& m) {
+         setInt("Gem", 6)(s, m);
+         setInt("Coin", 7)(s, m);
+       }},
+  };
+  const auto expectModel = [](const PrefsStore& s, const Model& m, const std::string& when) {
+    for (const char* key : {"Coin", "Cion", "Coi", "Gem", "k1", "k2"}) {
+      const auto it = m.find(key);
+      EXPECT_EQ(s.HasKey(key), it != m.end()) << when << ": " << key;
+      const auto* i = it != m.end() ? std::get_if<std::int32_t>(&it->second) : nullptr;
+      const auto* f = it != m.end() ? std::get_if<float>(&it->second) : nullptr;
+      const auto* t = it != m.end() ? std::get_if<std::string>(&it->second) : nullptr;
+      EXPECT_EQ(s.GetInt(key, -1), i ? *i : -1) << when << ": " << key;
+      EXPECT_EQ(s.GetFloat(key, -1.0f), f ? *f : -1.0f) << when << ": " << key;
+      EXPECT_EQ(s.GetString(key, "-"), t ? *t : "-") << when << ": " << key;
+    }
+  };
+  Model model;
+  for (const Step& step : steps) {
+    {
+      std::unique_ptr<PrefsStore> store = Open();
+      ASSERT_TRUE(store);
+      step.run(*store, model);
+      expectModel(*store, model, std::string("after ") + step.what);
+    }
+    std::unique_ptr<PrefsStore> reopened = Open();
+    ASSERT_TRUE(reopened);
+    expectModel(*reopened, model, std::string("reopened after ") + step.what);
+  }
+  // And all of them in one store's life, where the remembered entry and binding carry over.
+  fs::remove(path_);
+  model.clear();
+  {
+    std::unique_ptr<PrefsStore> store = Open();
+    ASSERT_TRUE(store);
+    for (const Step& step : steps) {
+      step.run(*store, model);
+      expectModel(*store, model, std::string("in one run, after ") + step.what);
+    }
+  }
+  std::unique_ptr<PrefsStore> reopened = Open();
+  ASSERT_TRUE(reopened);
+  expectModel(*reopened, model, "reopened after one run");
+  reopened.reset();
+  RawDb raw(path_);
+  EXPECT_EQ(raw.Text("SELECT group_concat(key, ',') FROM (SELECT key FROM prefs ORDER BY key)"), "Coin,Gem");
 }
 
 TEST_F(PrefsStoreTest, DeleteKeyAndDeleteAllPersist) {
