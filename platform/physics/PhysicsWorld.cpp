@@ -684,7 +684,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     Collider2D& c = *cr.collider;
     Rigidbody2D* rb = ResolveRigidbody(c);
     BodyRec* br = nullptr;
-    if (cr.body && cr.body->rigidbody == rb) {
+    const bool sameBody = cr.body && cr.body->rigidbody == rb;
+    if (sameBody) {
       // Same body (its own static one, or the same rigidbody): new shapes only,
       // so the body's other contacts stay as they are.
       DestroyFixtures(cr);
@@ -697,8 +698,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
       br->colliders.push_back(&cr);
     }
     Transform& t = c.transform();
-    // In a step's rebuilds nothing has moved since the checks, so a placement found there is the one.
-    cr.placement = flushingStep && cr.foundAt == stepSerial && cr.foundOn == br
+    // In a step's rebuilds nothing has moved since the checks, so a placement found there on the
+    // same body is the one.
+    cr.placement = sameBody && flushingStep && cr.foundAt == stepSerial && cr.foundOn == br
                        ? cr.found
                        : PoseOf(br->go->transform()).Inverse() * t.localToWorld();
     cr.syncedVersion = t.version();
