@@ -38,8 +38,10 @@ void Transform::Refresh() const {
   stale_ = static_cast<uint8_t>(stale_ & ~kStaleWorld);
 }
 
-void Transform::InvalidateBelow() {
-  stale_ = kStaleAll;
+// Out of line, as most transforms have no listener and most writes are to leaves.
+void Transform::TellListener() { listener_->TransformChanged(*this); }
+
+void Transform::InvalidateChildren() {
   for (Transform* c : children_) c->Invalidate();
 }
 

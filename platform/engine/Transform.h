@@ -8,6 +8,18 @@
 namespace platform {
 
 class GameObject;
+class Transform;
+
+// Hears that a transform, or one of its parents, changed. It is told at least once for every change
+// made after it last read the transform's version(), so a cache that reads the version when it syncs
+// needs no polling.
+class TransformListener {
+ public:
+  virtual void TransformChanged(Transform& t) = 0;
+
+ protected:
+  ~TransformListener() = default;
+};
 
 // Position (with z for draw order), rotation about z in degrees and scale of a
 // scene object, relative to its parent. World values are derived on demand and kept until this
@@ -54,12 +66,17 @@ class Transform {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
 
+  // One listener per transform (the physics world's); null for none.
+  void setListener(TransformListener* l) { listener_ = l; }
+  TransformListener* listener() const { return listener_; }
+
   // Bumped on every change of this transform or an ancestor; lets caches
   // (physics bodies, layout) see that something moved.
+
   uint64_t version() const {
-    if (!parent_) return localVersion_;
+    // A root clears its mark too, so that its listener hears of the next change.
     if (stale_ & kStaleVersion) {
-      worldVersion_ = localVersion_ + parent_->version();
+      worldVersion_ = parent_ ? localVersion_ + parent_->version() : localVersion_;
       stale_ = static_cast<uint8_t>(stale_ & ~kStaleVersion);
     }
     return worldVersion_;
@@ -77,11 +94,17 @@ class Transform {
   }
   // The world values and the version of this transform and everything below it must be derived
   // again. A transform marked for both has every descendant marked for both already (a refresh
-  // clears its ancestors first), so the walk stops there.
+  // clears its ancestors first), so the walk stops there. A version read clears the mark, so the
+  // walk reaches (and tells the listener of) every transform whose version was read since.
   void Invalidate() {
-    if (stale_ != kStaleAll) InvalidateBelow();
+    if (stale_ == kStaleAll) return;
+    stale_ = kStaleAll;
+    if (listener_) [[unlikely]]
+      TellListener();
+    if (!children_.empty()) InvalidateChildren();
   }
-  void InvalidateBelow();
+  [[gnu::noinline]] void InvalidateChildren();
+  [[gnu::noinline]] void TellListener();
   const Affine2& World() const {
     if (stale_ & kStaleWorld) Refresh();
     return world_;
@@ -90,6 +113,7 @@ class Transform {
 
   GameObject* go_;
   Transform* parent_ = nullptr;
+  TransformListener* listener_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{};
   float localRotation_ = 0;

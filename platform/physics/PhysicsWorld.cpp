@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -11,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -27,6 +30,23 @@ static_assert(Collider2D::kMaxPolygonVertices == b2_maxPolygonVertices);
 namespace physics_internal {
 
 struct BodyRec;
+struct ColliderRec;
+
+// The records that hang on one transform. It tells the world when the transform (or a parent)
+// changes, so a step looks only at the bodies that may have moved instead of at every body.
+struct Watch final : TransformListener {
+  Transform* transform = nullptr;
+  std::vector<Watch*>* changed = nullptr;  // the world's list of watches told since the last step
+  std::vector<BodyRec*> bodies;            // bodies posed by the transform
+  std::vector<ColliderRec*> colliders;     // colliders on its object
+  bool queued = false;                     // in `changed`
+
+  void TransformChanged(Transform&) override {
+    if (queued) return;
+    queued = true;
+    changed->push_back(this);
+  }
+};
 
 // The behaviours of one object that hear its contacts, kept while its list of
 // components stays the same (see GameObject::componentsSerial), so a delivery
@@ -40,6 +60,9 @@ struct Receivers {
 
   void Refresh(const GameObject& g) {
     if (go == &g && serial == g.componentsSerial()) return;
+    Rebuild(g);
+  }
+  void Rebuild(const GameObject& g) {
     go = &g;
     serial = g.componentsSerial();
     listeners.clear();
@@ -71,7 +94,12 @@ struct ColliderRec {
   bool wanted = false;  // enabled on an active object
   bool dirty = false;   // queued for a rebuild
   bool warned = false;  // "no usable shape" logged once
-  Receivers receivers;  // of the collider's object
+  Affine2 found{};      // placement last found by a step's check
+  const BodyRec* foundOn = nullptr;
+  uint64_t foundAt = 0;    // that step's serial
+  Watch* watch = nullptr;  // of the collider's transform
+  size_t probe = 0;        // its entry in the world's layer probes
+  Receivers receivers;     // of the collider's object
 };
 
 // One b2Body: a rigidbody's, or the static body of a collider without one.
@@ -83,7 +111,9 @@ struct BodyRec {
   uint64_t syncedVersion = 0;
   bool hasMoveTarget = false;
   Vec2 moveTarget;
-  Receivers receivers;  // of the rigidbody's object
+  Watch* watch = nullptr;  // of its transform
+  size_t index = 0;        // in the world's list of bodies: the order bodies are checked in
+  Receivers receivers;     // of the rigidbody's object
 };
 
 }  // namespace physics_internal
@@ -91,6 +121,7 @@ struct BodyRec {
 using physics_internal::BodyRec;
 using physics_internal::ColliderRec;
 using physics_internal::Receivers;
+using physics_internal::Watch;
 
 namespace {
 
@@ -242,6 +273,19 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::vector<BodyRec*> movers;  // rigidbody bodies: the only ones written back
   std::vector<ColliderRec*> dirty;
+  // What tells a step which bodies to check: the watched transforms that changed, and each
+  // collider's object with the layer it had when last looked at (layers are plain values).
+  std::unordered_map<Transform*, std::unique_ptr<Watch>> watches;
+  std::vector<Watch*> changed;
+  struct LayerProbe {
+    const GameObject* go;
+    ColliderRec* rec;
+    int seen;
+  };
+  std::vector<LayerProbe> probes;
+  uint64_t stepSerial = 0;
+  bool flushingStep = false;      // the rebuilds right after a step's checks
+  std::vector<uint64_t> toCheck;  // a bit per entry of `bodies`, set while a step gathers them
   std::vector<Collider2D::Shape> shapeScratch;
   std::array<uint32_t, kLayers> layerMatrix{};
   int velocityIterations = 8;
@@ -366,6 +410,72 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     for (int i = 0; i < n; ++i) out.push_back({FromB2(wm.points[i]), normal, wm.separations[i]});
   }
 
+  // --- Watches ---
+  Watch* WatchOf(Transform& t) {
+    auto& slot = watches[&t];
+    if (!slot) {
+      slot = std::make_unique<Watch>();
+      slot->transform = &t;
+      slot->changed = &changed;
+      t.setListener(slot.get());
+      // Only a transform whose version was read is told of its next change.
+      (void)t.version();
+    }
+    return slot.get();
+  }
+
+  void Unwatch(Watch* w) {
+    if (!w->bodies.empty() || !w->colliders.empty()) return;
+    if (w->transform->listener() == w) w->transform->setListener(nullptr);
+    if (w->queued) std::erase(changed, w);
+    watches.erase(w->transform);
+  }
+
+  // The collider is gone: no watch or layer probe of it is left.
+  void Forget(ColliderRec& cr) {
+    if (Watch* w = cr.watch) {
+      cr.watch = nullptr;
+      std::erase(w->colliders, &cr);
+      Unwatch(w);
+    }
+    size_t at = cr.probe;
+    if (at < probes.size() && probes[at].rec == &cr) {
+      probes[at] = probes.back();
+      probes[at].rec->probe = at;
+      probes.pop_back();
+    }
+  }
+
+  // Whether the body's transform hangs nothing but the body and its own shapes.
+  static bool OnlyItself(const Watch& w, const BodyRec* br) {
+    if (w.bodies.size() != 1 || w.bodies.front() != br) return false;
+    for (const ColliderRec* cr : w.colliders)
+      if (cr->body && cr->body != br) return false;
+    return true;
+  }
+
+  // While the world writes a body's pose back, a transform that hangs nothing but the body and its
+  // own shapes does not tell of it: the body reads the version right after, so the next step would
+  // find nothing to do there. The transforms below still tell of the move.
+  struct OwnWrite {
+    Transform* hushed = nullptr;
+    Watch* watch = nullptr;
+    explicit OwnWrite(const BodyRec& br) {
+      Watch* w = br.watch;
+      if (!w || w->queued || !OnlyItself(*w, &br) || w->transform->listener() != w) return;
+      watch = w;
+      hushed = w->transform;
+      hushed->setListener(nullptr);
+    }
+    ~OwnWrite() {
+      if (hushed) hushed->setListener(watch);
+    }
+    OwnWrite(const OwnWrite&) = delete;
+    OwnWrite& operator=(const OwnWrite&) = delete;
+  };
+
+  void QueueCheck(const BodyRec& br) { toCheck[br.index >> 6] |= uint64_t{1} << (br.index & 63); }
+
   // --- Bodies ---
   void SyncPose(BodyRec& br) {
     Transform& t = br.go->transform();
@@ -436,10 +546,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     def.fixedRotation = rb.fixedRotation_;
     def.enabled = false;  // until it has a shape
     br->body = world.CreateBody(&def);
+    AddBody(std::move(up));
     SyncPose(*br);
     rb.rec_ = br;
     rb.world_ = self;
-    bodies.push_back(std::move(up));
     movers.push_back(br);
     return br;
   }
@@ -452,9 +562,17 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     def.type = b2_staticBody;
     def.enabled = false;
     br->body = world.CreateBody(&def);
+    AddBody(std::move(up));
     SyncPose(*br);
-    bodies.push_back(std::move(up));
     return br;
+  }
+
+  void AddBody(std::unique_ptr<BodyRec> up) {
+    BodyRec* br = up.get();
+    br->index = bodies.size();
+    br->watch = WatchOf(br->go->transform());
+    br->watch->bodies.push_back(br);
+    bodies.push_back(std::move(up));
   }
 
   void DestroyBody(BodyRec* br) {
@@ -469,9 +587,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     world.DestroyBody(br->body);
     if (br->rigidbody) br->rigidbody->rec_ = nullptr;
     std::erase(movers, br);
-    auto it = std::find_if(bodies.begin(), bodies.end(), [br](auto& u) { return u.get() == br; });
-    if (it != bodies.end()) {
-      std::swap(*it, bodies.back());
+    if (Watch* w = br->watch) {
+      br->watch = nullptr;
+      std::erase(w->bodies, br);
+      Unwatch(w);
+    }
+    size_t at = br->index;
+    if (at < bodies.size() && bodies[at].get() == br) {
+      std::swap(bodies[at], bodies.back());
+      bodies[at]->index = at;
       if (delivering) retiredBodies.push_back(std::move(bodies.back()));
       bodies.pop_back();
     }
@@ -560,7 +684,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     Collider2D& c = *cr.collider;
     Rigidbody2D* rb = ResolveRigidbody(c);
     BodyRec* br = nullptr;
-    if (cr.body && cr.body->rigidbody == rb) {
+    const bool sameBody = cr.body && cr.body->rigidbody == rb;
+    if (sameBody) {
       // Same body (its own static one, or the same rigidbody): new shapes only,
       // so the body's other contacts stay as they are.
       DestroyFixtures(cr);
@@ -573,7 +698,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
       br->colliders.push_back(&cr);
     }
     Transform& t = c.transform();
-    cr.placement = PoseOf(br->go->transform()).Inverse() * t.localToWorld();
+    // In a step's rebuilds nothing has moved since the checks, so a placement found there on the
+    // same body is the one.
+    cr.placement = sameBody && flushingStep && cr.foundAt == stepSerial && cr.foundOn == br
+                       ? cr.found
+                       : PoseOf(br->go->transform()).Inverse() * t.localToWorld();
     cr.syncedVersion = t.version();
     cr.onBodyObject = &c.gameObject() == br->go;
     cr.layer = LayerIndex(c.gameObject().layer());
@@ -593,6 +722,35 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     UpdateBodyEnabled(*br);
   }
 
+  // What game code changed on one body since it was last looked at.
+  [[gnu::noinline]] void CheckBody(BodyRec& br) {
+    uint64_t v = br.go->transform().version();
+    bool moved = v != br.syncedVersion;
+    if (moved) {
+      if (br.body->IsEnabled())
+        SyncPose(br);
+      else
+        br.syncedVersion = v;  // posed when it comes back
+    }
+    for (ColliderRec* cr : br.colliders) {
+      if (cr->dirty) continue;
+      GameObject& go = *cr->go;
+      int layer = LayerIndex(go.layer());
+      if (layer != cr->layer) {
+        cr->layer = layer;
+        for (b2Fixture* f : cr->fixtures) f->Refilter();
+      }
+      if (cr->onBodyObject) {
+        if (moved && PlacementChanged(*cr)) MarkDirty(*cr);
+        continue;
+      }
+      uint64_t cv = go.transform().version();
+      if (cv == cr->syncedVersion) continue;
+      cr->syncedVersion = cv;
+      if (PlacementChanged(*cr)) MarkDirty(*cr);
+    }
+  }
+
   void FlushDirty() {
     // Rebuilds never queue more rebuilds, but index in case that changes.
     for (size_t i = 0; i < dirty.size(); ++i) {
@@ -604,8 +762,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   }
 
   // Has the collider's shape moved or scaled relative to its body?
-  bool PlacementChanged(ColliderRec& cr) const {
+  // The placement found is kept for the rebuild that may follow in the same step.
+  bool PlacementChanged(ColliderRec& cr) {
     Affine2 now = PoseOf(cr.body->go->transform()).Inverse() * cr.collider->transform().localToWorld();
+    cr.found = now;
+    cr.foundOn = cr.body;
+    cr.foundAt = stepSerial;
     return !NearlyEqual(now, cr.placement);
   }
 
@@ -838,6 +1000,9 @@ PhysicsWorld::~PhysicsWorld() {
       br->rigidbody->world_ = nullptr;
       br->rigidbody->rec_ = nullptr;
     }
+  // Their transforms are still there (their components are), and must not tell a dead world.
+  for (auto& [t, w] : m.watches)
+    if (t->listener() == w.get()) t->setListener(nullptr);
   m.world.SetContactListener(nullptr);
 }
 
@@ -963,35 +1128,30 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
   // 1. What game code changed since the last step, body by body: a moved
   // transform moves the body; a new scale, or a child shape moved on its body,
   // rebuilds that shape; a new layer filters the shape's contacts again.
-  for (auto& up : m.bodies) {
-    BodyRec& br = *up;
-    uint64_t v = br.go->transform().version();
-    bool moved = v != br.syncedVersion;
-    if (moved) {
-      if (br.body->IsEnabled())
-        m.SyncPose(br);
-      else
-        br.syncedVersion = v;  // posed when it comes back
-    }
-    for (ColliderRec* cr : br.colliders) {
-      if (cr->dirty) continue;
-      GameObject& go = *cr->go;
-      int layer = LayerIndex(go.layer());
-      if (layer != cr->layer) {
-        cr->layer = layer;
-        for (b2Fixture* f : cr->fixtures) f->Refilter();
-      }
-      if (cr->onBodyObject) {
-        if (moved && m.PlacementChanged(*cr)) m.MarkDirty(*cr);
-        continue;
-      }
-      uint64_t cv = go.transform().version();
-      if (cv == cr->syncedVersion) continue;
-      cr->syncedVersion = cv;
-      if (m.PlacementChanged(*cr)) m.MarkDirty(*cr);
-    }
+  // Only bodies whose transforms or colliders' objects told of a change are
+  // looked at, in the order of the list of bodies, as if every one were.
+  ++m.stepSerial;
+  m.toCheck.resize((m.bodies.size() + 63) / 64);
+  for (Watch* w : m.changed) {
+    w->queued = false;
+    for (BodyRec* br : w->bodies) m.QueueCheck(*br);
+    for (ColliderRec* cr : w->colliders)
+      if (cr->body) m.QueueCheck(*cr->body);
   }
+  m.changed.clear();
+  for (Impl::LayerProbe& p : m.probes) {
+    int layer = p.go->layer();
+    if (layer == p.seen) continue;
+    p.seen = layer;
+    if (p.rec->body) m.QueueCheck(*p.rec->body);
+  }
+  // In the order of the list of bodies; checks add or remove no bodies.
+  for (size_t word = 0; word < m.toCheck.size(); ++word)
+    for (uint64_t bits = std::exchange(m.toCheck[word], 0); bits; bits &= bits - 1)
+      m.CheckBody(*m.bodies[word * 64 + static_cast<size_t>(std::countr_zero(bits))]);
+  m.flushingStep = true;
   m.FlushDirty();
+  m.flushingStep = false;
   // 3. MovePosition targets.
   for (BodyRec* br : m.movers) {
     if (!br->hasMoveTarget) continue;
@@ -1021,12 +1181,14 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
       Vec3 cur = t.localPosition();
       bool rotate = t.localRotation() != deg;
       if (cur.x == p.x && cur.y == p.y && !rotate) continue;
+      Impl::OwnWrite own(*br);
       t.setLocalPosition({p, cur.z});
       if (rotate) t.setLocalRotation(deg);
     } else {
       Vec3 cur = t.position();
       bool rotate = t.rotation() != deg;
       if (cur.x == p.x && cur.y == p.y && !rotate) continue;
+      Impl::OwnWrite own(*br);
       if (cur.x != p.x || cur.y != p.y) t.setPosition({p, cur.z});
       if (rotate) t.setRotation(deg);
     }
@@ -1059,6 +1221,10 @@ void PhysicsWorld::ColliderEnabled(Collider2D& c) {
     cr = up.get();
     cr->collider = &c;
     cr->go = &c.gameObject();
+    cr->watch = m.WatchOf(c.transform());
+    cr->watch->colliders.push_back(cr);
+    cr->probe = m.probes.size();
+    m.probes.push_back({cr->go, cr, cr->go->layer()});
     m.colliders.push_back(std::move(up));
     c.rec_ = cr;
   }
@@ -1080,6 +1246,7 @@ void PhysicsWorld::ColliderDestroyed(Collider2D& c) {
   m.Detach(*cr);
   m.PinPairsOf(c);
   std::erase(m.dirty, cr);
+  m.Forget(*cr);
   c.rec_ = nullptr;
   auto it = std::find_if(m.colliders.begin(), m.colliders.end(), [cr](auto& u) { return u.get() == cr; });
   if (it != m.colliders.end()) {

@@ -47,6 +47,7 @@ QuickAnimation::Track* QuickAnimation::Add(Kind kind, double start, double durat
   t.start = std::isfinite(start) && start > 0 ? start : 0.0;
   t.duration = std::isfinite(duration) && duration > 0 ? duration : 0.0;
   length_ = std::max(length_, t.start + t.duration);
+  firstStart_ = std::min(firstStart_, t.start);
   return &t;
 }
 
@@ -90,6 +91,7 @@ QuickAnimation& QuickAnimation::operator=(QuickAnimation&& other) noexcept {
   pending_ = other.pending_;
   waiting_ = other.waiting_;
   length_ = other.length_;
+  firstStart_ = other.firstStart_;
   callbackAt_ = other.callbackAt_;
   callback_ = std::move(other.callback_);
   other.count_ = 0;
@@ -154,10 +156,14 @@ float QuickAnimation::WaitBound() const {
   double first = std::numeric_limits<double>::infinity();
   for (unsigned left = waiting_ & pending_; left != 0; left &= left - 1)
     first = std::min(first, tracks_[std::countr_zero(left)].start);
+  return FloatAtOrBelow(first);
+}
+
+float QuickAnimation::FloatAtOrBelow(double start) {
   // Rounded to a float, then down past the start if the rounding went up: to the float just below,
   // which for a positive float (a start is never below zero) is the one whose bits are one less.
-  const float bound = static_cast<float>(first);
-  if (static_cast<double>(bound) > first) return std::bit_cast<float>(std::bit_cast<uint32_t>(bound) - 1);
+  const float bound = static_cast<float>(start);
+  if (static_cast<double>(bound) > start) return std::bit_cast<float>(std::bit_cast<uint32_t>(bound) - 1);
   return bound;
 }
 
@@ -205,7 +211,7 @@ uint64_t QuickAnimator::Play(Object& owner, QuickAnimation&& anim) {
   e.life = owner.weak_from_this();
   e.eventAt = anim.callback_ ? anim.callbackAt_ : anim.length_;  // the callback never comes after the end
   e.anim = std::move(anim);
-  e.waitFrom = e.anim.WaitBound();
+  e.waitFrom = QuickAnimation::FloatAtOrBelow(e.anim.firstStart_);  // every track waits yet
   return e.handle;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -112,6 +113,7 @@ class QuickAnimation {
   // A float at or below the earliest start of the waiting tracks (+inf when none waits), so that a
   // time below it is below every such start, exactly.
   float WaitBound() const;
+  static float FloatAtOrBelow(double start);
 
   // Read on every frame, beside the animator's own fields for the play.
   uint8_t count_ = 0;
@@ -125,6 +127,7 @@ class QuickAnimation {
   // Read when the play reaches its callback or its end.
   double length_ = 0;
   double callbackAt_ = -1;
+  double firstStart_ = std::numeric_limits<double>::infinity();  // of every track added
   std::function<void()> callback_;
 };
 

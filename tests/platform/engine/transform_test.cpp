@@ -277,21 +277,83 @@ TEST(TransformTest, KeptVersionAndActiveStateFollowEveryChange) {
        },
        {"leaf", "tip"}},
   };
+  // A listener that has read the version is told of every change that moves it.
+  struct Told final : TransformListener {
+    int count = 0;
+    void TransformChanged(Transform&) override { ++count; }
+  };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     Chain c;
     c.ReadAll();
     const std::vector<Transform*> all = {c.root, c.mid, c.leaf, c.tip, c.other};
+    std::vector<Told> told(all.size());
     std::vector<uint64_t> before;
-    for (Transform* t : all) before.push_back(t->version());
+    for (size_t i = 0; i < all.size(); ++i) {
+      all[i]->setListener(&told[i]);
+      before.push_back(all[i]->version());
+    }
     row.change(c);
     for (size_t i = 0; i < all.size(); ++i) {
       const Transform& t = *all[i];
       const std::string& name = t.gameObject().name();
       const bool mustMove = std::find(row.moved.begin(), row.moved.end(), name) != row.moved.end();
       EXPECT_EQ(t.version() != before[i], mustMove) << name;
+      if (mustMove) {
+        EXPECT_GE(told[i].count, 1) << name;
+      }
       EXPECT_EQ(t.gameObject().activeInHierarchy(), WalkedActive(t)) << name;
     }
+    for (Transform* t : all) t->setListener(nullptr);
+  }
+}
+
+// A listener that read the version hears of the next change, whether the transform is a root or
+// not and whatever else was read in between.
+TEST(TransformTest, AListenerHearsEveryChangeMadeAfterItReadTheVersion) {
+  struct Told final : TransformListener {
+    int count = 0;
+    void TransformChanged(Transform&) override { ++count; }
+  };
+  struct Row {
+    const char* what;
+    std::function<Transform*(Chain&)> watched;
+    std::function<void(Chain&)> change;
+  };
+  const std::vector<Row> rows = {
+      {"a root moved", [](Chain& c) { return c.root; },
+       [](Chain& c) {
+         c.root->setLocalPosition({9, 9, 0});
+       }},
+      {"a root turned", [](Chain& c) { return c.other; }, [](Chain& c) { c.other->setLocalRotation(5); }},
+      {"a leaf scaled", [](Chain& c) { return c.tip; },
+       [](Chain& c) {
+         c.tip->setLocalScale({2, 2, 1});
+       }},
+      {"a leaf's grandparent moved", [](Chain& c) { return c.tip; },
+       [](Chain& c) {
+         c.mid->setLocalPosition({0, 3, 0});
+       }},
+      {"a leaf made a root and back", [](Chain& c) { return c.tip; },
+       [](Chain& c) { c.tip->SetParent(c.tip->parent() ? nullptr : c.leaf, true); }},
+      {"a root put under another and back", [](Chain& c) { return c.other; },
+       [](Chain& c) { c.other->SetParent(c.other->parent() ? nullptr : c.leaf, false); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Chain c;
+    Transform* t = row.watched(c);
+    Told told;
+    t->setListener(&told);
+    for (int round = 1; round <= 3; ++round) {
+      (void)t->version();  // nothing else is read: no pose, no world matrix
+      const uint64_t before = t->version();
+      row.change(c);
+      EXPECT_NE(t->version(), before) << "round " << round;
+      EXPECT_GE(told.count, round) << "round " << round;
+      told.count = round;
+    }
+    t->setListener(nullptr);
   }
 }
 
