@@ -142,6 +142,9 @@ class Scene {
   Engine* engine_;
   RoutineRunner routines_;
   std::vector<std::shared_ptr<GameObject>> objects_;
+  // Objects made asleep (in a build, or under an inactive parent) and perhaps still so, in the order
+  // they were made; the ones gone leave it with objects_.
+  std::vector<GameObject*> asleep_;
   std::vector<Transform*> roots_;
   std::vector<Ref<Behaviour>> pendingWake_;
   std::vector<Ref<Behaviour>> pendingStart_;
