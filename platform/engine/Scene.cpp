@@ -183,7 +183,8 @@ void Scene::ListCaller(Behaviour* b) {
   }
 }
 
-void Scene::RunCalls(int kind, const char* what, void (Behaviour::*call)()) {
+template <class Call>
+void Scene::RunCalls(int kind, const char* what, Call call) {
   const unsigned bit = kCallBits[kind];
   std::vector<Behaviour*>& list = callers_[kind];
   // Where the first behaviour that leaves the list was seen. Nothing leaves the list during a pass and
@@ -207,7 +208,7 @@ void Scene::RunCalls(int kind, const char* what, void (Behaviour::*call)()) {
     // hierarchy (the engine enables and disables behaviours as objects are activated), so no walk up
     // the parents is needed per call.
     if (!b->started() || b->destroyRequested() || b->objectDoomed()) continue;
-    Guarded(b, what, [b, call] { (b->*call)(); });
+    Guarded(b, what, [b, &call] { call(b); });
   }
   passCursor_[kind] = outer;
   if (firstStale == SIZE_MAX || outer) return;
@@ -221,9 +222,16 @@ void Scene::RunCalls(int kind, const char* what, void (Behaviour::*call)()) {
              list.end());
 }
 
-void Scene::RunFixedUpdate() { RunCalls(0, "FixedUpdate", &Behaviour::FixedUpdate); }
-void Scene::RunUpdate() { RunCalls(1, "Update", &Behaviour::Update); }
-void Scene::RunLateUpdate() { RunCalls(2, "LateUpdate", &Behaviour::LateUpdate); }
+// The call is a plain virtual call, not one through a member pointer.
+void Scene::RunFixedUpdate() {
+  RunCalls(0, "FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
+}
+void Scene::RunUpdate() {
+  RunCalls(1, "Update", [](Behaviour* b) { b->Update(); });
+}
+void Scene::RunLateUpdate() {
+  RunCalls(2, "LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
+}
 
 void Scene::ForEachBehaviour(const std::function<void(Behaviour*)>& fn) {
   size_t n = behaviours_.size();

@@ -137,7 +137,8 @@ class Scene {
   void AddCaller(Behaviour* b);
   // An enabled behaviour joins the per-frame lists of the calls it may still use.
   void ListCaller(Behaviour* b);
-  void RunCalls(int kind, const char* what, void (Behaviour::*call)());
+  template <class Call>
+  void RunCalls(int kind, const char* what, Call call);
 
   Engine* engine_;
   RoutineRunner routines_;
