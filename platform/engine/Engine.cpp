@@ -84,12 +84,18 @@ void Engine::Step(double realSeconds) {
 
   // The systems as they were when the frame began (one added meanwhile waits for the next frame),
   // copied into a kept list so a frame allocates nothing; a frame stepped inside another uses its own.
-  std::vector<EngineSystem*> nested;
-  std::vector<EngineSystem*>& systems = stepDepth_ == 0 ? frameSystems_ : nested;
-  systems.assign(sorted_.begin(), sorted_.end());
+  // Each stage calls only the systems that use it, read from this list, not from the systems.
+  std::vector<FrameSystem> nested;
+  std::vector<FrameSystem>& systems = stepDepth_ == 0 ? frameSystems_ : nested;
+  systems.clear();
+  for (EngineSystem* s : sorted_) systems.push_back({s, s->unusedStages()});
+  auto each = [&systems](unsigned stage, auto&& call) {
+    for (const FrameSystem& f : systems)
+      if ((f.unused & stage) == 0) call(*f.system);
+  };
   ++stepDepth_;
   // 1. Events and input.
-  for (auto* s : systems) s->PollEvents(*this);
+  each(EngineSystem::kPollEvents, [this](EngineSystem& s) { s.PollEvents(*this); });
   Keyboard::TurnOver();
   while (!pointerQueue_.empty()) {
     PointerEvent e = pointerQueue_.front();
@@ -99,7 +105,7 @@ void Engine::Step(double realSeconds) {
       if (r->Route(e)) break;
   }
   // 2. Network replies and asset loads.
-  for (auto* s : systems) s->PollServices(*this);
+  each(EngineSystem::kPollServices, [this](EngineSystem& s) { s.PollServices(*this); });
   // 3. Wake and start.
   scene_->RunStarts();
   // 4. Per-frame calls.
@@ -117,19 +123,20 @@ void Engine::Step(double realSeconds) {
     t.inFixedStep = true;
     scene_->RunFixedUpdate();
     scene_->routines().TickFixed();
-    for (auto* s : systems) s->PhysicsStep(*this, static_cast<float>(step));
-    for (auto* s : systems) s->AfterPhysicsStep(*this);
+    each(EngineSystem::kPhysicsStep,
+         [this, step](EngineSystem& s) { s.PhysicsStep(*this, static_cast<float>(step)); });
+    each(EngineSystem::kAfterPhysicsStep, [this](EngineSystem& s) { s.AfterPhysicsStep(*this); });
     t.inFixedStep = false;
   }
   fixedStepsLastFrame_ = steps;
   fixedSteps_ += steps;
   // 6. Tweens, timers, routines.
-  for (auto* s : systems) s->Advance(*this);
+  each(EngineSystem::kAdvance, [this](EngineSystem& s) { s.Advance(*this); });
   scene_->routines().Tick();
   // 7. Deferred destroys.
   scene_->FlushDestroys();
   // 8. Render.
-  for (auto* s : systems) s->Render(*this);
+  each(EngineSystem::kRender, [this](EngineSystem& s) { s.Render(*this); });
   --stepDepth_;
 }
 

@@ -80,8 +80,13 @@ class Engine {
 
   std::unique_ptr<Scene> scene_;
   std::vector<EngineSystem*> systems_;
-  std::vector<EngineSystem*> sorted_;        // systems_ by ascending order(), ties in the order added
-  std::vector<EngineSystem*> frameSystems_;  // the running frame's copy of sorted_
+  std::vector<EngineSystem*> sorted_;  // systems_ by ascending order(), ties in the order added
+  // A system as a frame sees it: with the stages it was known not to use when the frame began.
+  struct FrameSystem {
+    EngineSystem* system;
+    unsigned unused;
+  };
+  std::vector<FrameSystem> frameSystems_;  // the running frame's copy of sorted_
   int stepDepth_ = 0;
   mutable std::vector<Found> found_;  // cleared whenever the systems change
   std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;

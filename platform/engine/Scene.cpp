@@ -51,7 +51,10 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     roots_.push_back(&raw->transform_);
   }
   raw->awake_ = !building() && raw->activeInHierarchy();
-  if (!raw->awake_) mayWake_ = true;
+  if (!raw->awake_) {
+    mayWake_ = true;
+    asleep_.push_back(raw);
+  }
   return raw;
 }
 
@@ -118,8 +121,12 @@ void Scene::WakePending() {
   // activated during a build: not every frame over every pooled object.
   if (mayWake_) {
     mayWake_ = false;
-    for (auto& go : objects_)
+    // Only objects made asleep can be asleep (an object never goes back to sleep): the walk reads
+    // those, in the order they were made, and lets go of the ones that are awake now.
+    std::erase_if(asleep_, [](GameObject* go) {
       if (!go->awake_ && !go->destroyRequested() && go->activeInHierarchy()) go->awake_ = true;
+      return go->awake_;
+    });
   }
   // Wakes may create more objects; take the list in rounds.
   for (int round = 0; round < 64 && !pendingWake_.empty(); ++round) {
@@ -176,7 +183,8 @@ void Scene::ListCaller(Behaviour* b) {
   }
 }
 
-void Scene::RunCalls(int kind, const char* what, void (Behaviour::*call)()) {
+template <class Call>
+void Scene::RunCalls(int kind, const char* what, Call call) {
   const unsigned bit = kCallBits[kind];
   std::vector<Behaviour*>& list = callers_[kind];
   // Where the first behaviour that leaves the list was seen. Nothing leaves the list during a pass and
@@ -200,7 +208,7 @@ void Scene::RunCalls(int kind, const char* what, void (Behaviour::*call)()) {
     // hierarchy (the engine enables and disables behaviours as objects are activated), so no walk up
     // the parents is needed per call.
     if (!b->started() || b->destroyRequested() || b->objectDoomed()) continue;
-    Guarded(b, what, [b, call] { (b->*call)(); });
+    Guarded(b, what, [b, &call] { call(b); });
   }
   passCursor_[kind] = outer;
   if (firstStale == SIZE_MAX || outer) return;
@@ -214,9 +222,16 @@ void Scene::RunCalls(int kind, const char* what, void (Behaviour::*call)()) {
              list.end());
 }
 
-void Scene::RunFixedUpdate() { RunCalls(0, "FixedUpdate", &Behaviour::FixedUpdate); }
-void Scene::RunUpdate() { RunCalls(1, "Update", &Behaviour::Update); }
-void Scene::RunLateUpdate() { RunCalls(2, "LateUpdate", &Behaviour::LateUpdate); }
+// The call is a plain virtual call, not one through a member pointer.
+void Scene::RunFixedUpdate() {
+  RunCalls(0, "FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
+}
+void Scene::RunUpdate() {
+  RunCalls(1, "Update", [](Behaviour* b) { b->Update(); });
+}
+void Scene::RunLateUpdate() {
+  RunCalls(2, "LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
+}
 
 void Scene::ForEachBehaviour(const std::function<void(Behaviour*)>& fn) {
   size_t n = behaviours_.size();
@@ -363,6 +378,9 @@ void Scene::FlushDestroys() {
   strippedObjects_.clear();
   if (goneObjects_.empty()) return;
   SortUnique(goneObjects_);
+  std::erase_if(asleep_, [this](GameObject* go) {
+    return std::binary_search(goneObjects_.begin(), goneObjects_.end(), go);
+  });
   // Keep the last references until every list has let go of the raw pointers.
   std::vector<std::shared_ptr<GameObject>> dead;
   std::erase_if(objects_, [&](auto& go) {
@@ -382,6 +400,7 @@ void Scene::Clear() {
   behavioursDirty_ = true;
   FlushDestroys();
   objects_.clear();
+  asleep_.clear();
   roots_.clear();
   behaviours_.clear();
   for (auto& list : callers_) list.clear();

@@ -137,11 +137,15 @@ class Scene {
   void AddCaller(Behaviour* b);
   // An enabled behaviour joins the per-frame lists of the calls it may still use.
   void ListCaller(Behaviour* b);
-  void RunCalls(int kind, const char* what, void (Behaviour::*call)());
+  template <class Call>
+  void RunCalls(int kind, const char* what, Call call);
 
   Engine* engine_;
   RoutineRunner routines_;
   std::vector<std::shared_ptr<GameObject>> objects_;
+  // Objects made asleep (in a build, or under an inactive parent) and perhaps still so, in the order
+  // they were made; the ones gone leave it with objects_.
+  std::vector<GameObject*> asleep_;
   std::vector<Transform*> roots_;
   std::vector<Ref<Behaviour>> pendingWake_;
   std::vector<Ref<Behaviour>> pendingStart_;

@@ -66,6 +66,36 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationOnly) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnEnable"}));
 }
 
+// Objects made asleep wake when they become active, in a build or out of one, and one destroyed
+// while asleep is not looked at again (the wake walks read only the objects made asleep).
+TEST_F(LifecycleTest, ObjectsMadeAsleepWakeWhenActiveAndGoWhenDestroyed) {
+  GameObject* shelf = scene.CreateObject("shelf");
+  shelf->SetActive(false);
+  GameObject* kept = scene.CreateObject("kept", &shelf->transform());
+  GameObject* gone = scene.CreateObject("gone", &shelf->transform());
+  GameObject* built = nullptr;
+  {
+    Scene::BuildScope build(scene);
+    built = scene.CreateObject("built");
+    EXPECT_FALSE(built->awake());
+  }
+  EXPECT_TRUE(built->awake());
+  EXPECT_FALSE(kept->awake());
+  scene.Destroy(gone);
+  engine.Step(1.0 / 60);
+  {
+    // Made asleep and woken again with the shelf, inside one build.
+    Scene::BuildScope build(scene);
+    scene.CreateObject("more", &shelf->transform());
+    shelf->SetActive(true);
+    EXPECT_FALSE(kept->awake());
+  }
+  EXPECT_TRUE(shelf->awake());
+  EXPECT_TRUE(kept->awake());
+  EXPECT_TRUE(scene.Find("more")->awake());
+  engine.Step(1.0 / 60);
+}
+
 TEST_F(LifecycleTest, ParentDeactivationDisablesChildrenAndKeepsTheirOwnFlag) {
   GameObject* parent = scene.CreateObject("parent");
   GameObject* child = scene.CreateObject("child", &parent->transform());
